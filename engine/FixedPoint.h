@@ -1,0 +1,58 @@
+#pragma once
+
+// The engine's fixed-point vocabulary. Every unit is written as a sequence of these
+// operations; the sound is bit-exact only in that order.
+//
+//   Q15 value   int16 range, -32768..32767 stand for -1.0..1.0
+//   word        signed 16.16 number whose high half is a Q15 value (held in int64)
+//   accumulator 40 significant bits held in int64; a Q15 product enters as a*b*2
+
+#include <algorithm>
+#include <cstdint>
+
+namespace zarvo {
+
+inline constexpr int64_t accMax = (int64_t{1} << 39) - 1;
+inline constexpr int64_t accMin = -(int64_t{1} << 39);
+
+constexpr int64_t sat40(int64_t v) { return std::clamp(v, accMin, accMax); }
+
+constexpr int32_t clampQ15(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -32768, 32767)); }
+
+// Shift right by 16, rounding to nearest with ties to even, clamped to a Q15 value.
+constexpr int32_t rnd(int64_t acc)
+{
+    int64_t q = acc >> 16;
+    const uint32_t rest = static_cast<uint32_t>(acc & 0xFFFF);
+    if (rest > 0x8000u || (rest == 0x8000u && (q & 1) != 0))
+        ++q;
+    return clampQ15(q);
+}
+
+// Product of two Q15 values as a Q15 value.
+constexpr int32_t fmul(int32_t a, int32_t b) { return rnd(int64_t{a} * b * 2); }
+
+// A word scaled by a Q15 gain, as an accumulator.
+constexpr int64_t wmul(int64_t word, int32_t q)
+{
+    const int64_t low = word & 0xFFFF;
+    const int64_t high = std::clamp<int64_t>(word >> 16, -32768, 32767);
+    return sat40(((low * q * 2) >> 16) + high * q * 2);
+}
+
+// An accumulator as a word: the integer part is clamped, the fraction bits are kept.
+constexpr int32_t pack(int64_t acc)
+{
+    if (acc >= accMax)
+        return INT32_MAX;
+    if (acc <= accMin)
+        return INT32_MIN;
+    const int64_t high = std::clamp<int64_t>(acc >> 16, -32768, 32767);
+    return static_cast<int32_t>(static_cast<uint32_t>(high << 16) | static_cast<uint32_t>(acc & 0xFFFF));
+}
+
+// 16-bit wrapping, as the control-rate counters and phases use it (modular conversion).
+constexpr int32_t wrap16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF)); }
+constexpr uint32_t wrapU16(int64_t v) { return static_cast<uint16_t>(v & 0xFFFF); }
+
+} // namespace zarvo
