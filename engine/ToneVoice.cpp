@@ -84,6 +84,7 @@ ToneVoice::ToneVoice()
     loadPartials();
     updateBendDepth();
     bendDecay = toneTables().decayMultiplier[index(frame.setup.bendTime)];
+    configureFamily();
     updateRates(15);
 }
 
@@ -109,6 +110,7 @@ void ToneVoice::setSetup(const ToneSetup& requested, uint32_t flags)
         updateBendDepth();
     bendDecay = toneTables().decayMultiplier[index(s.bendTime)];
     punchAmount = punchAmountFor(s.punch);
+    configureFamily();
 
     const bool timbreChanged = s.timbre != old.timbre;
     const bool timbreDecayChanged = s.timbreDecay != old.timbreDecay;
@@ -155,6 +157,7 @@ void ToneVoice::switchWave()
     waveCountdown = 0;
     fading = false;
     selectAlgorithm(algorithmForWave(frame.setup.waveCode));
+    configureFamily();
     withFamily([&](auto& family) { family.clearAmplitude(frame); });
     loadPartials();
     updateBendDepth();
@@ -199,7 +202,21 @@ void ToneVoice::choke()
     partial.choke();
 }
 
-void ToneVoice::setGain(int32_t gain) { frame.gain = clampQ15(gain); }
+void ToneVoice::setGain(int32_t gain)
+{
+    frame.gain = clampQ15(gain);
+    configureFamily();
+}
+
+// Families that cache values of the setup and the gain refresh them here, so their
+// samples never recompute them. Another family's cache is refreshed when it takes over.
+void ToneVoice::configureFamily()
+{
+    withFamily([&](auto& family) {
+        if constexpr (requires { family.configure(frame); })
+            family.configure(frame);
+    });
+}
 
 void ToneVoice::loadPartials()
 {

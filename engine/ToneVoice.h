@@ -24,6 +24,7 @@ int32_t algorithmForWave(int32_t waveCode);
 // so that a wave change swaps state instead of rebuilding it.
 //
 // Algorithm families are plain structs, one per family, each being its own state area:
+//   configure(frame)                     optional: refresh values cached from setup and gain
 //   trigger(frame, level, random, lane)  a hit; runs frame.updateDecayBlend(level) itself
 //   tick(frame) -> accumulator           one output sample, already scaled by frame.gain
 //   updateRates(frame)                   recompute the decay rates from frame.setup
@@ -83,6 +84,7 @@ private:
     void switchWave();
     void selectAlgorithm(int32_t selector);
     void fadeOut();
+    void configureFamily();
     void updateRates(uint32_t mask);
     void loadPartials();
     void updateBendDepth();
