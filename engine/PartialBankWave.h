@@ -41,6 +41,9 @@ struct PartialBankWave {
     void choke();
 
 private:
+    void prepareDecays(const ToneFrame& frame);
+    void stepEnvelopes(const ToneFrame& frame);
+
     static constexpr std::array<int32_t, 16> filled(int32_t v)
     {
         std::array<int32_t, 16> a{};
