@@ -14,12 +14,21 @@ void EchoQueue::push(const EchoEntry& entry)
 {
     if (entries.size() >= capacity)
         entries.erase(entries.begin());
+    if (entries.empty() || !zarvo::isDue(earliest, entry.due))
+        earliest = entry.due;
     entries.push_back(entry);
+}
+
+void EchoQueue::findEarliest()
+{
+    for (const EchoEntry& e : entries)
+        if (e.due != earliest && zarvo::isDue(e.due, earliest))
+            earliest = e.due;
 }
 
 bool EchoQueue::isDue(uint64_t now, int32_t channel) const
 {
-    return std::any_of(entries.begin(), entries.end(), [&](const EchoEntry& e) {
+    return anyDue(now) && std::any_of(entries.begin(), entries.end(), [&](const EchoEntry& e) {
         return e.channel == channel && zarvo::isDue(e.due, now) && e.level >= echoMinimumLevel;
     });
 }
@@ -27,11 +36,17 @@ bool EchoQueue::isDue(uint64_t now, int32_t channel) const
 void EchoQueue::removeChannel(int32_t channel)
 {
     std::erase_if(entries, [channel](const EchoEntry& e) { return e.channel == channel; });
+    if (!entries.empty()) {
+        earliest = entries.front().due;
+        findEarliest();
+    }
 }
 
 void EchoQueue::advance(uint64_t now, const EchoChannelSettings& settings, const EchoClock& clock,
                         std::vector<EchoRepeat>& repeats)
 {
+    if (!anyDue(now))
+        return;
     scratch.clear();
     size_t kept = 0;
     for (const EchoEntry& e : entries) {
@@ -60,6 +75,10 @@ void EchoQueue::advance(uint64_t now, const EchoChannelSettings& settings, const
         scratch.push_back(next);
     }
     entries.resize(kept);
+    if (!entries.empty()) {
+        earliest = entries.front().due;
+        findEarliest();
+    }
     for (const EchoEntry& e : scratch)
         push(e);
 }

@@ -56,8 +56,12 @@ public:
     const std::vector<EchoEntry>& queued() const { return entries; }
 
 private:
+    bool anyDue(uint64_t now) const { return !entries.empty() && zarvo::isDue(earliest, now); }
+    void findEarliest();
+
     std::vector<EchoEntry> entries;
     std::vector<EchoEntry> scratch;
+    uint64_t earliest = 0; // no later than the earliest due time; most ticks need no scan
 };
 
 } // namespace zarvo
