@@ -152,4 +152,13 @@ TEST(ParamApplication, WaveEditSwitchesAfterItsDelayOrAtTheNextHit)
     engine->setParam(2, param::tone_wave, 3); // code 25
     engine->flushPendingWaves();
     EXPECT_EQ(engine->toneVoice(2).setup.waveCode, 25);
+
+    // Two edits within the delay: only the second wave plays, a full delay after it.
+    engine->setParam(2, param::tone_wave, 4); // code 36
+    tickMany(*engine, 500);
+    engine->setParam(2, param::tone_wave, 5); // code 37
+    tickMany(*engine, waveChangeDelay - 1);
+    EXPECT_EQ(engine->toneVoice(2).setup.waveCode, 25);
+    tickOnce(*engine);
+    EXPECT_EQ(engine->toneVoice(2).setup.waveCode, 37);
 }
