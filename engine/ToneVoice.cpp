@@ -99,9 +99,9 @@ void ToneVoice::setSetup(const ToneSetup& requested, uint32_t flags)
         frame.softDecay = s.decayLow - 1;
     if (waveChange) {
         fadeOut();
-        pendingWave = s.waveCode;
-        waveCountdown = 5;
-        fading = false;
+        change.pendingWave = s.waveCode;
+        change.waveCountdown = 5;
+        change.fading = false;
     }
     if (s.spectra != old.spectra || (flags & 4) != 0)
         loadPartials();
@@ -130,32 +130,32 @@ void ToneVoice::setSetup(const ToneSetup& requested, uint32_t flags)
 void ToneVoice::scheduleWave(int32_t waveCode, int32_t countdown, bool fade)
 {
     fadeOut();
-    pendingWave = std::clamp(waveCode, 0, 39);
-    waveCountdown = std::max(countdown, 0);
-    fading = fade;
+    change.pendingWave = std::clamp(waveCode, 0, 39);
+    change.waveCountdown = std::max(countdown, 0);
+    change.fading = fade;
 }
 
 void ToneVoice::commitPendingWave()
 {
-    if (pendingWave >= 0)
+    if (change.pendingWave >= 0)
         switchWave();
 }
 
 void ToneVoice::countDownWave()
 {
-    if (waveCountdown <= 0)
+    if (change.waveCountdown <= 0)
         return;
-    --waveCountdown;
-    if (waveCountdown == 0 && pendingWave >= 0)
+    --change.waveCountdown;
+    if (change.waveCountdown == 0 && change.pendingWave >= 0)
         switchWave();
 }
 
 void ToneVoice::switchWave()
 {
-    frame.setup.waveCode = pendingWave;
-    pendingWave = -1;
-    waveCountdown = 0;
-    fading = false;
+    frame.setup.waveCode = change.pendingWave;
+    change.pendingWave = -1;
+    change.waveCountdown = 0;
+    change.fading = false;
     selectAlgorithm(algorithmForWave(frame.setup.waveCode));
     configureFamily();
     withFamily([&](auto& family) { family.clearAmplitude(frame); });
@@ -188,7 +188,7 @@ void ToneVoice::updateRates(uint32_t mask)
 {
     if ((mask & 1) != 0)
         withFamily([&](auto& family) { family.updateRates(frame); });
-    if (fading)
+    if (change.fading)
         fadeOut(); // a rate update never cancels a fade in progress
 }
 

@@ -58,9 +58,12 @@ struct ToneVoice {
     void choke();
     void setGain(int32_t gain);
 
+    // The setup in force; its waveCode is the wave playing.
     const ToneSetup& setup() const { return frame.setup; }
+    // The wave waiting to replace it, -1 when none.
+    int32_t pendingWave() const { return change.pendingWave; }
     // The wave the voice will play: the pending one if a change waits, else the one in force.
-    int32_t plannedWave() const { return pendingWave >= 0 ? pendingWave : frame.setup.waveCode; }
+    int32_t plannedWave() const { return change.pendingWave >= 0 ? change.pendingWave : frame.setup.waveCode; }
 
     int32_t pitchOffset = 0; // tone_pitch steps added at the next hit (chromatic play)
     int64_t lastOutput = 0;
@@ -111,9 +114,11 @@ private:
     int32_t pitchModB = 0;
     std::array<int32_t, 16> ratio{}; // Q15 step ratios between partials; entry 0 unused
 
-    int32_t pendingWave = -1;
-    int32_t waveCountdown = 0;
-    bool fading = false;
+    struct WaveChange {
+        int32_t pendingWave = -1; // wave code waiting to be applied
+        int32_t waveCountdown = 0; // ticks left before it is
+        bool fading = false;       // a fade of the current algorithm is in force
+    } change;
 
     int32_t analogBank = 0;
     int32_t partialBank = 12;

@@ -238,3 +238,20 @@ TEST(ToneVoice, VelocityBlendsTheDecay)
     EXPECT_GT(remaining(32767), 0.3);
     EXPECT_LT(remaining(8000), 0.01);
 }
+
+// A hit louder than the decaying bend envelope restarts it; a quieter one lets it decay on.
+TEST(ToneVoice, OnlyALouderHitRestartsTheBend)
+{
+    auto afterSecondHit = [](int32_t secondLevel) {
+        ToneSetup s = pureSine();
+        s.bend = 75;
+        s.bendTime = 40;
+        ToneDriver driver(s);
+        hitAndRender(driver, 32767, 8000);
+        const auto out = secondLevel > 0 ? hitAndRender(driver, secondLevel, 1500) : driver.render(1500);
+        return frequency(out, 0, out.size());
+    };
+    const double undisturbed = afterSecondHit(0);
+    EXPECT_NEAR(afterSecondHit(3000), undisturbed, undisturbed * 0.01);
+    EXPECT_GT(afterSecondHit(32767), 1.3 * undisturbed);
+}
