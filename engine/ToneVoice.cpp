@@ -86,6 +86,9 @@ ToneVoice::ToneVoice()
     bendDecay = toneTables().decayMultiplier[index(frame.setup.bendTime)];
     configureFamily();
     updateRates(15);
+    // A fresh voice plays at its pitch from the start: the holds, sweeps and reciprocals
+    // that a hit's slow step takes from the increments must not see zeros.
+    updateIncrements();
 }
 
 void ToneVoice::setSetup(const ToneSetup& requested, uint32_t flags)
@@ -125,6 +128,8 @@ void ToneVoice::setSetup(const ToneSetup& requested, uint32_t flags)
         mask |= 8;
     if (mask != 0)
         updateRates(mask);
+    if (pitchChanged)
+        updateIncrements(); // so a hit right after a pitch change steps from the new pitch
 }
 
 void ToneVoice::scheduleWave(int32_t waveCode, int32_t countdown, bool fade)

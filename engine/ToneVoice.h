@@ -64,6 +64,8 @@ struct ToneVoice {
     int32_t pendingWave() const { return change.pendingWave; }
     // The wave the voice will play: the pending one if a change waits, else the one in force.
     int32_t plannedWave() const { return change.pendingWave >= 0 ? change.pendingWave : frame.setup.waveCode; }
+    // The 16-bit phase increments in force; entry 0 is the fundamental.
+    const std::array<int32_t, 16>& increments() const { return frame.increment; }
 
     int32_t pitchOffset = 0; // tone_pitch steps added at the next hit (chromatic play)
     int64_t lastOutput = 0;
