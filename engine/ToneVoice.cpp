@@ -167,6 +167,7 @@ void ToneVoice::switchWave()
     loadPartials();
     updateBendDepth();
     updateRates(15);
+    updateIncrements(); // the new wave's partials and pitch scale, for its first slow steps
 }
 
 // Analog selectors share one live area and keep a saved copy each; H1 and the other
