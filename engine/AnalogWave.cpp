@@ -60,7 +60,7 @@ void AnalogWave::trigger(ToneFrame& frame, int32_t level, ToneRandom&, int32_t)
 
 void AnalogWave::triggerSine(const ToneFrame& frame, int32_t level, int32_t depth)
 {
-    const int32_t limit = strikeLimit(int64_t{depth} * 131068 + 0x7FFF0000);
+    const int32_t limit = fullLevelLimit(depth);
     strike(level, depth, int64_t{level >> 1} * 65536, envA, envB, exponent, phase1, limit);
     startA = highHalf(envA);
     startB = highHalf(envB);

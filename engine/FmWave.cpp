@@ -91,7 +91,7 @@ void FmWave::triggerChain(ToneFrame& frame, int32_t level)
     const int32_t depth = frame.punchDepth();
     c.fmEnv = withHigh(c.fmEnv, struckLevel(level, highHalf(c.fmEnv))); // no attack ramp
     frame.updateDecayBlend(level);
-    const int32_t limit = strikeLimit(int64_t{depth} * 131068 + 0x7FFF0000);
+    const int32_t limit = fullLevelLimit(depth);
     strike(level, depth, int64_t{level >> 1} * 65536, c.envA, c.envB, c.exponent, c.phaseCarrier, limit);
     c.startA = highHalf(c.envA);
     c.startB = highHalf(c.envB);

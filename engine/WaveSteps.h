@@ -40,6 +40,10 @@ constexpr int32_t struckLevel(int32_t level, int32_t present)
 // The amplitude limit of a strike: sat16(rnd18(acc)).
 constexpr int32_t strikeLimit(int64_t acc) { return sat16(rnd18(sat40(acc))); }
 
+// The strike limit of a family struck at full level: 8192 without punch depth, 24575 at
+// full depth, so two hits in phase reach at most twice a single one.
+constexpr int32_t fullLevelLimit(int32_t depth) { return strikeLimit(int64_t{depth} * 131068 + 0x7FFF0000); }
+
 // One decay step of a body envelope: linear for decay type 1, exponential for type 0.
 constexpr int32_t decayed(int32_t word, int32_t decayType, int32_t rate, int32_t multiplier)
 {
