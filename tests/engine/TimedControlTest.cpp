@@ -99,13 +99,13 @@ TEST(TimedControl, ParametersApplyAtOnce)
 {
     auto engine = makeEngine(true);
     engine->setParam(1, param::tone_decay, 40);
-    EXPECT_EQ(engine->toneVoice(1).setup.decay, 40);
+    EXPECT_EQ(engine->toneVoice(1).setup().decay, 40);
     // A wave edit is forced through the voice's own change, counted down every
     // fourth control step: five counts, the fifth at control step 20 (tick 965).
     engine->setParam(1, param::tone_wave, 0);
-    EXPECT_EQ(engine->toneVoice(1).pendingWave, 23);
+    EXPECT_EQ(engine->toneVoice(1).pendingWave(), 23);
     tickMany(*engine, 964);
-    EXPECT_EQ(engine->toneVoice(1).setup.waveCode, 7);
+    EXPECT_EQ(engine->toneVoice(1).setup().waveCode, 7);
     tickMany(*engine, 2);
-    EXPECT_EQ(engine->toneVoice(1).setup.waveCode, 23);
+    EXPECT_EQ(engine->toneVoice(1).setup().waveCode, 23);
 }
