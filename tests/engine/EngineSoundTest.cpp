@@ -129,18 +129,27 @@ TEST(EngineSound, IndependentNoiseSeparatesChannelsThatShareALane)
     EXPECT_LT(sameIndependentPairs, 200);
 }
 
-TEST(EngineSound, ClickAloneSoundsAndEnds)
+TEST(EngineSound, ClickSoundsAndEnds)
 {
-    auto engine = makeEngine();
-    engine->setParam(0, param::mix, 40); // noise gain 0
-    engine->setParam(0, param::click_level, 50);
-    engine->setParam(0, param::click_type, 9); // P1
-    settleGains(*engine);
-    engine->trigger(0, 127);
-    const std::vector<Frame> frames = render(*engine, 20000);
-    EXPECT_GT(peakOf(frames, 0, 200), int64_t{1} << 26);
+    // Two engines that differ only in the click level: their difference is the click.
+    auto clicked = makeEngine();
+    auto plain = makeEngine();
+    clicked->setParam(0, param::click_level, 50);
+    for (DrumEngine* engine : {clicked.get(), plain.get()}) {
+        engine->setParam(0, param::click_type, 9); // P1
+        settleGains(*engine);
+        engine->trigger(0, 127);
+    }
+    const std::vector<Frame> a = render(*clicked, 20000);
+    const std::vector<Frame> b = render(*plain, 20000);
+    std::vector<Frame> click(a.size());
+    for (size_t t = 0; t < a.size(); ++t)
+        for (size_t out = 0; out < numOutputs; ++out)
+            click[t][out] = a[t][out] - b[t][out];
+    const int64_t pulse = peakOf(click, 0, 200);
+    EXPECT_GT(pulse, int64_t{1} << 26);
     // What stays is the one-pole filter's rounding dead band, far below the pulse.
-    EXPECT_LT(peakOf(frames, 10000, frames.size()), peakOf(frames, 0, 200) / 1000);
+    EXPECT_LT(peakOf(click, 10000, click.size()), pulse / 1000);
 }
 
 TEST(EngineSound, ChannelPathRunsDistortionThenClickThenEqualizer)
