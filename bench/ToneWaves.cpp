@@ -1,0 +1,42 @@
+// Engine ticks per second for a kit that plays one wave on all six channels, hit every
+// 4096 ticks: the real-time factor of the costliest waves. Real time needs 38,086 ticks per
+// second per engine.
+
+#include "engine/DrumEngine.h"
+#include "engine/ParamInfo.h"
+#include "engine/WaveCodes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace {
+
+void waveKit(benchmark::State& state)
+{
+    const auto index = static_cast<int32_t>(state.range(0));
+    auto engine = std::make_unique<zarvo::DrumEngine>(false);
+    for (int32_t c = 0; c < zarvo::numChannels; ++c)
+        engine->setParam(c, zarvo::param::tone_wave, index);
+    engine->flushPendingWaves();
+    std::array<int32_t, zarvo::numOutputs> out{};
+    int64_t ticks = 0;
+    for (auto _ : state) {
+        if (ticks % 4096 == 0)
+            for (int32_t c = 0; c < zarvo::numChannels; ++c)
+                engine->trigger(c, 100);
+        engine->tick(out);
+        benchmark::DoNotOptimize(out);
+        ++ticks;
+    }
+    state.SetLabel(std::string(zarvo::waveNames[static_cast<size_t>(index)]));
+    state.counters["x realtime"] =
+        benchmark::Counter(static_cast<double>(ticks) / zarvo::engineRate, benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+// One wave of each family: A1, A2, A3, A4, A5, A6, r1, t1, F1, F3, H1, d1, C1, C3.
+BENCHMARK(waveKit)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(6)->Arg(8)->Arg(9)->Arg(11)->Arg(15)->Arg(26)->Arg(35)->Arg(37);
