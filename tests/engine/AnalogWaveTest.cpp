@@ -10,9 +10,7 @@
 #include <vector>
 
 using namespace zarvo;
-using zarvo::testing::FixedRandom;
-using zarvo::testing::frameFor;
-using zarvo::testing::ToneDriver;
+using namespace zarvo::testing;
 
 namespace {
 
@@ -96,10 +94,7 @@ TEST(AnalogWave, FilterEnvelopeRisesThenDecays)
 {
     ToneFrame frame = frameFor(squareCode);
     frame.setup.timbreEnv = 40;
-    AnalogWave wave;
-    wave.configure(frame);
-    FixedRandom random;
-    wave.trigger(frame, 32767, random, 0);
+    auto wave = struck<AnalogWave>(frame, 32767);
     const auto cutoffAt = [&](int32_t envelope) {
         return rnd(2 * (int64_t{wave.cached.base} * 32768 + int64_t{wave.cached.amount} * envelope));
     };

@@ -10,9 +10,7 @@
 #include <cmath>
 
 using namespace zarvo;
-using zarvo::testing::FixedRandom;
-using zarvo::testing::frameFor;
-using zarvo::testing::ToneDriver;
+using namespace zarvo::testing;
 
 namespace {
 

@@ -6,8 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace zarvo;
-using zarvo::testing::FixedRandom;
-using zarvo::testing::frameFor;
+using namespace zarvo::testing;
 
 namespace {
 

@@ -8,8 +8,7 @@
 #include <array>
 
 using namespace zarvo;
-using zarvo::testing::FixedRandom;
-using zarvo::testing::frameFor;
+using namespace zarvo::testing;
 
 namespace {
 
@@ -62,10 +61,7 @@ TEST(RingWave, FilterEnvelopeClimbsThenDecays)
 {
     ToneFrame frame = frameFor(ring1Code);
     frame.setup.timbreEnv = 50;
-    RingWave wave;
-    wave.configure(frame);
-    FixedRandom random;
-    wave.trigger(frame, 20000, random, 0);
+    auto wave = struck<RingWave>(frame, 20000);
     for (int32_t step = 1; step <= 5; ++step) {
         wave.stepMid(frame);
         EXPECT_EQ(highHalf(wave.filterEnv), 3441 * step);

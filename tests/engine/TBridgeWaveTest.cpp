@@ -9,9 +9,7 @@
 #include <vector>
 
 using namespace zarvo;
-using zarvo::testing::FixedRandom;
-using zarvo::testing::frameFor;
-using zarvo::testing::ToneDriver;
+using namespace zarvo::testing;
 
 namespace {
 
@@ -33,20 +31,13 @@ ToneFrame tbridgeFrame(int32_t timbre, int32_t timbreEnv)
 TEST(TBridgeWave, OscillatorMix)
 {
     for (int32_t level : {32767, 3000}) {
-        const ToneFrame frame = tbridgeFrame(50, 0);
-        ToneFrame f = frame;
-        TBridgeWave wave;
-        wave.configure(f);
-        FixedRandom random;
-        wave.trigger(f, level, random, 0);
+        ToneFrame frame = tbridgeFrame(50, 0);
+        const auto wave = struck<TBridgeWave>(frame, level);
         EXPECT_EQ(wave.level1, 11627) << level;
         EXPECT_EQ(wave.level2, 32767) << level;
     }
     ToneFrame frame = tbridgeFrame(0, 0);
-    TBridgeWave wave;
-    wave.configure(frame);
-    FixedRandom random;
-    wave.trigger(frame, 32767, random, 0);
+    auto wave = struck<TBridgeWave>(frame, 32767);
     EXPECT_EQ(wave.level1, 32767);
     EXPECT_EQ(wave.level2, 0);
     EXPECT_EQ(highHalf(wave.wordC), 1); // the retuned amplitude never falls below 1
@@ -54,10 +45,7 @@ TEST(TBridgeWave, OscillatorMix)
 
     // MIX VELOCITY moves the balance toward oscillator 2 for harder hits.
     ToneFrame soft = tbridgeFrame(0, 50), hard = soft;
-    TBridgeWave a, b;
-    a.trigger(soft, 6000, random, 0);
-    b.trigger(hard, 32767, random, 0);
-    EXPECT_LT(a.level2, b.level2);
+    EXPECT_LT(struck<TBridgeWave>(soft, 6000).level2, struck<TBridgeWave>(hard, 32767).level2);
 }
 
 // Each body is held for one period of its oscillator in fast steps before it decays; the

@@ -15,8 +15,7 @@
 
 using namespace zarvo;
 using namespace zarvo::test;
-using zarvo::testing::FixedRandom;
-using zarvo::testing::ToneDriver;
+using namespace zarvo::testing;
 
 namespace {
 

@@ -29,4 +29,15 @@ struct FixedRandom final : ToneRandom {
     int16_t next(int32_t) override { return ++draws, value; }
 };
 
+// A family's area configured for the frame and struck once at `level`.
+template <class Wave>
+Wave struck(ToneFrame& frame, int32_t level, int16_t draw = 0)
+{
+    Wave wave;
+    wave.configure(frame);
+    FixedRandom random(draw);
+    wave.trigger(frame, level, random, 0);
+    return wave;
+}
+
 } // namespace zarvo::testing
