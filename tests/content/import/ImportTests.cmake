@@ -13,6 +13,7 @@ add_custom_command(
     COMMENT "Writing program and bank fixtures"
     VERBATIM)
 add_custom_target(zarvo_import_fixtures DEPENDS ${import_fixture_dir}/.made)
+set_target_properties(zarvo_import_fixtures PROPERTIES FIXTURE_DIR ${import_fixture_dir})
 
 function(zarvo_use_import_fixtures target)
     add_dependencies(${target} zarvo_import_fixtures)
