@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,12 @@ inline Bytes readFixture(const std::string& name)
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A fresh path in the test's temporary folder (the file is removed if it exists).
+// A path in the temporary folder that no other test process uses at the same time (the
+// plain and the sanitized test runs go in parallel).
 inline std::string tempPath(const std::string& name)
 {
-    const auto path = std::filesystem::temp_directory_path() / ("zarvo_import_" + name);
+    static const std::string run = std::to_string(std::random_device{}());
+    const auto path = std::filesystem::temp_directory_path() / ("zarvo_import_" + run + "_" + name);
     std::filesystem::remove(path);
     return path.string();
 }
