@@ -56,7 +56,7 @@ void checkCrcs(const uint8_t* data, ProgramResult& result)
 void decodeChannels(const uint8_t* data, ProgramResult& result)
 {
     std::vector<std::string> channelWarnings;
-    for (int32_t n = 1; n <= programChannels; ++n) {
+    for (int32_t n = 1; n <= Program::numChannels; ++n) {
         channelWarnings.clear();
         const uint8_t* record = data + firstRecordOffset + channelRecordSize * static_cast<size_t>(n - 1);
         result.program.channels[static_cast<size_t>(n - 1)] = decodeChannel(record, &channelWarnings);
