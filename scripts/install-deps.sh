@@ -11,6 +11,7 @@ packages=(
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
     libgl-dev libgtk-3-dev
     xvfb xauth imagemagick
+    python3 # writes the importer test fixtures
     locales
 )
 
