@@ -72,13 +72,15 @@ double prototype(double d, int32_t halfLength, double cutoff, double i0Beta)
 }
 
 // Sum over taps in tap order, each lane on its own running float sum starting at 0.
-// Lanes are channels, so the compiler runs them side by side in vector registers.
+// Lanes are channels, so the compiler runs them side by side in vector registers;
+// the tap interpolation rides along off the sums' dependency chain.
 template <int Lanes>
-void accumulate(const float* scratch, const float* window, int32_t taps, int32_t stride, float* sums)
+void accumulate(const float* coefficients, const float* deltas, float fraction, const float* window, int32_t taps,
+                int32_t stride, float* sums)
 {
     float acc[Lanes] = {};
     for (int32_t j = 0; j < taps; ++j) {
-        const float s = scratch[j];
+        const float s = coefficients[j] + fraction * deltas[j];
         const float* row = window + static_cast<ptrdiff_t>(j) * stride;
         for (int c = 0; c < Lanes; ++c)
             acc[c] += s * row[c];
@@ -111,7 +113,6 @@ void OutputResampler::prepare(double rate, int32_t channelCount)
     latency_ = static_cast<int32_t>(ceilDiv(static_cast<int64_t>(halfLength_) * up_, down_));
 
     designFilter();
-    scratch_.assign(static_cast<size_t>(taps_), 0.0f);
 
     const int64_t minimumRing = taps_ + 2 * (down_ / up_) + 64;
     ringSize_ = static_cast<int32_t>(std::bit_ceil(static_cast<uint64_t>(minimumRing)));
@@ -119,6 +120,31 @@ void OutputResampler::prepare(double rate, int32_t channelCount)
     ring_.assign(static_cast<size_t>(2 * ringSize_) * static_cast<size_t>(laneStride_), 0.0f);
     pushed_ = 0;
     produced_ = 0;
+
+    // Output frame 0 by the defining divisions; later frames by stepping.
+    const int64_t t = -static_cast<int64_t>(latency_) * down_;
+    inputFrame_ = floorDiv(t, up_);
+    const int64_t scaled = (t - inputFrame_ * up_) * phaseCount;
+    phase_ = scaled / up_;
+    phaseFraction_ = scaled % up_;
+    stepFrames_ = down_ / up_;
+    stepPhase_ = (down_ % up_) * phaseCount / up_;
+    stepFraction_ = (down_ % up_) * phaseCount % up_;
+}
+
+void OutputResampler::advancePosition()
+{
+    inputFrame_ += stepFrames_;
+    phase_ += stepPhase_;
+    phaseFraction_ += stepFraction_;
+    if (phaseFraction_ >= up_) {
+        phaseFraction_ -= up_;
+        ++phase_;
+    }
+    if (phase_ >= phaseCount) {
+        phase_ -= phaseCount;
+        ++inputFrame_;
+    }
 }
 
 void OutputResampler::designFilter()
@@ -160,29 +186,24 @@ void OutputResampler::pushFrame(const float* frame)
 
 int64_t OutputResampler::inputNeeded(int64_t n) const
 {
+    if (n == produced_ && channels_ != 0)
+        return inputFrame_ + halfLength_ + 1;
     return floorDiv((n - latency_) * down_, up_) + halfLength_ + 1;
 }
 
 int64_t OutputResampler::inputPosition(int64_t n) const { return ceilDiv(n * down_, up_); }
 
-void OutputResampler::interpolateTaps(int64_t phase, float fraction)
-{
-    const float* c = coefficients_.data() + rowStart(static_cast<int32_t>(phase));
-    const float* d = deltas_.data() + rowStart(static_cast<int32_t>(phase));
-    float* out = scratch_.data();
-    for (int32_t j = 0; j < taps_; ++j)
-        out[j] = c[j] + fraction * d[j];
-}
-
 void OutputResampler::dotProduct(const float* window, int32_t lanes, float* sums) const
 {
-    const float* s = scratch_.data();
+    const float* c = coefficients_.data() + rowStart(static_cast<int32_t>(phase_));
+    const float* d = deltas_.data() + rowStart(static_cast<int32_t>(phase_));
+    const float f = static_cast<float>(phaseFraction_) / static_cast<float>(up_);
     switch (lanes) {
-    case 1: accumulate<1>(s, window, taps_, laneStride_, sums); break;
-    case 2: accumulate<2>(s, window, taps_, laneStride_, sums); break;
-    case 4: accumulate<4>(s, window, taps_, laneStride_, sums); break;
-    case 8: accumulate<8>(s, window, taps_, laneStride_, sums); break;
-    default: accumulate<16>(s, window, taps_, laneStride_, sums); break;
+    case 1: accumulate<1>(c, d, f, window, taps_, laneStride_, sums); break;
+    case 2: accumulate<2>(c, d, f, window, taps_, laneStride_, sums); break;
+    case 4: accumulate<4>(c, d, f, window, taps_, laneStride_, sums); break;
+    case 8: accumulate<8>(c, d, f, window, taps_, laneStride_, sums); break;
+    default: accumulate<16>(c, d, f, window, taps_, laneStride_, sums); break;
     }
 }
 
@@ -192,15 +213,9 @@ void OutputResampler::nextFrame(float* out, uint32_t mask)
         return;
     const uint32_t live = mask & ((1u << channels_) - 1u);
     if (live != 0) {
-        const int64_t t = (produced_ - latency_) * down_;
-        const int64_t e = floorDiv(t, up_);
-        const int64_t rem = t - e * up_;
-        const int64_t scaled = rem * phaseCount;
-        interpolateTaps(scaled / up_, static_cast<float>(scaled % up_) / static_cast<float>(up_));
-
         // A power-of-two mask is a true floor modulo, also for the negative indexes
         // of the first `latency` frames.
-        const int64_t start = (e - halfLength_ + 1) & (ringSize_ - 1);
+        const int64_t start = (inputFrame_ - halfLength_ + 1) & (ringSize_ - 1);
         const float* window = ring_.data() + static_cast<size_t>(start) * static_cast<size_t>(laneStride_);
         // Only as many lanes as the highest live channel needs.
         const auto lanes = static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(std::bit_width(live))));
@@ -212,6 +227,7 @@ void OutputResampler::nextFrame(float* out, uint32_t mask)
         std::fill(out, out + channels_, 0.0f);
     }
     ++produced_;
+    advancePosition();
 }
 
 } // namespace zarvo

@@ -10,6 +10,9 @@ namespace zarvo {
 // exact rational ratio L/M and a polyphase Kaiser-windowed sinc of 1024 phases with
 // linear interpolation between neighbouring phases.
 //
+// The tap set is interpolated inside the dot product (each interpolated tap is
+// rounded to float exactly as a separate pass would round it).
+//
 // The ring is frame-major (one row of `laneStride` floats per input frame, each
 // frame written twice so every filter window is contiguous), which lets the dot
 // product run across channels in vector lanes while every channel still sums its
@@ -64,8 +67,8 @@ public:
 private:
     size_t rowStart(int32_t phase) const { return static_cast<size_t>(phase) * static_cast<size_t>(taps_); }
     void designFilter();
-    void interpolateTaps(int64_t phase, float fraction);
     void dotProduct(const float* window, int32_t lanes, float* sums) const;
+    void advancePosition();
 
     int32_t hostRate_ = 0;
     int64_t up_ = 1;
@@ -77,12 +80,21 @@ private:
     double cutoff_ = 0.0; // as a fraction of the engine rate
     std::vector<float> coefficients_;
     std::vector<float> deltas_;
-    std::vector<float> scratch_;
     int32_t ringSize_ = 0;
     int32_t laneStride_ = 0; // floats per ring row: channels rounded up to a power of two
     std::vector<float> ring_;
     int64_t pushed_ = 0;
     int64_t produced_ = 0;
+
+    // Where output frame `produced_` sits: engine position (produced_ - latency) M / L
+    // = inputFrame_ + (phase_ + phaseFraction_ / L) / phaseCount. Stepped by exact
+    // integer carries per output frame, so the audio path divides no integers.
+    int64_t inputFrame_ = 0;
+    int64_t phase_ = 0;
+    int64_t phaseFraction_ = 0;
+    int64_t stepFrames_ = 0;   // M / L
+    int64_t stepPhase_ = 0;    // ((M mod L) x phaseCount) / L
+    int64_t stepFraction_ = 0; // ((M mod L) x phaseCount) mod L
 };
 
 } // namespace zarvo
