@@ -127,6 +127,15 @@ bool parseRoute(const std::string& text, RenderJob& job, std::string& error)
     return true;
 }
 
+bool isKnownOption(const std::string& option)
+{
+    for (const char* known : {"-o", "--out", "--rate", "--outputs", "--length", "--master", "--tempo", "--set", "--hit",
+                              "--note", "--route"})
+        if (option == known)
+            return true;
+    return false;
+}
+
 bool parseOption(const std::string& option, const std::string& value, RenderJob& job, std::string& error)
 {
     if (option == "--set")
@@ -173,13 +182,16 @@ ParsedArguments parseRenderArguments(const std::vector<std::string>& args)
             result.ok = true;
             return result;
         }
-        if (i + 1 >= args.size()) {
-            result.error = option.starts_with("-") ? "missing value after " + option
-                                                   : "unexpected argument \"" + option + "\"";
-            return result;
-        }
         if (!option.starts_with("-")) {
             result.error = "unexpected argument \"" + option + "\"";
+            return result;
+        }
+        if (!isKnownOption(option)) {
+            result.error = "unknown option \"" + option + "\"";
+            return result;
+        }
+        if (i + 1 >= args.size()) {
+            result.error = "missing value after " + option;
             return result;
         }
         if (!parseOption(option, args[++i], result.job, result.error))

@@ -67,46 +67,51 @@ TEST(RenderJob, HelpStopsParsing)
 
 TEST(RenderJob, BadArgumentsAreRefusedWithAReason)
 {
-    const std::vector<std::vector<std::string>> cases{
-        {"--bogus", "1"},
-        {"stray"},
-        {"--rate"},
-        {"--rate", "7999"},
-        {"--rate", "768001"},
-        {"--rate", "fast"},
-        {"--rate", "nan"},
-        {"--outputs", "both"},
-        {"--length", "0"},
-        {"--length", "601"},
-        {"--master", "128"},
-        {"--tempo", "0"},
-        {"--out", ""},
-        {"--set", "0:tone_pitch=10"},
-        {"--set", "7:tone_pitch=10"},
-        {"--set", "1:tone_pich=10"},
-        {"--set", "1:34=1"},
-        {"--set", "1:tone_pitch=256"},
-        {"--set", "1:eq_gain=49"},
-        {"--set", "1:tone_pitch=12x"},
-        {"--set", "1:tone_pitch"},
-        {"--hit", "1.0"},
-        {"--hit", "1.0:3:"},
-        {"--hit", "1.0:3:0"},
-        {"--hit", "1.0:3:128"},
-        {"--hit", "-1:3"},
-        {"--hit", "1:2:3:4"},
-        {"--note", "0:128"},
-        {"--note", "0:36:100:17"},
-        {"--note", "0:36:100:0"},
-        {"--route", "1:7"},
-        {"--route", "1"},
+    struct Case {
+        std::vector<std::string> args;
+        std::string reason; // part of the error text
     };
-    for (const auto& args : cases) {
+    const std::vector<Case> cases{
+        {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"--bogus", "1"}, "unknown option"},
+        {{"stray"}, "unexpected argument \"stray\""},
+        {{"--rate"}, "missing value after --rate"},
+        {{"--rate", "7999"}, "--rate"},
+        {{"--rate", "768001"}, "--rate"},
+        {{"--rate", "fast"}, "\"fast\""},
+        {{"--rate", "nan"}, "--rate"},
+        {{"--outputs", "both"}, "--outputs"},
+        {{"--length", "0"}, "--length"},
+        {{"--length", "601"}, "--length"},
+        {{"--master", "128"}, "--master"},
+        {{"--tempo", "0"}, "--tempo"},
+        {{"--out", ""}, "--out"},
+        {{"--set", "0:tone_pitch=10"}, "channel 1..6"},
+        {{"--set", "7:tone_pitch=10"}, "channel 1..6"},
+        {{"--set", "1:tone_pich=10"}, "unknown parameter \"tone_pich\""},
+        {{"--set", "1:34=1"}, "unknown parameter"},
+        {{"--set", "1:tone_pitch=256"}, "tone_pitch takes a whole number 0..255"},
+        {{"--set", "1:eq_gain=49"}, "0..48"},
+        {{"--set", "1:tone_pitch=12x"}, "\"12x\""},
+        {{"--set", "1:tone_pitch"}, "--set"},
+        {{"--hit", "1.0"}, "--hit"},
+        {{"--hit", "1.0:3:"}, "--hit"},
+        {{"--hit", "1.0:3:0"}, "--hit"},
+        {{"--hit", "1.0:3:128"}, "--hit"},
+        {{"--hit", "-1:3"}, "--hit"},
+        {{"--hit", "1:2:3:4"}, "--hit"},
+        {{"--note", "0:128"}, "--note"},
+        {{"--note", "0:36:100:17"}, "--note"},
+        {{"--note", "0:36:100:0"}, "--note"},
+        {{"--route", "1:7"}, "--route"},
+        {{"--route", "1"}, "--route"},
+    };
+    for (const auto& c : cases) {
         std::string line;
-        for (const auto& a : args)
+        for (const auto& a : c.args)
             line += a + " ";
-        const auto p = parseRenderArguments(args);
+        const auto p = parseRenderArguments(c.args);
         EXPECT_FALSE(p.ok) << line;
-        EXPECT_FALSE(p.error.empty()) << line;
+        EXPECT_NE(p.error.find(c.reason), std::string::npos) << line << "-> " << p.error;
     }
 }
