@@ -319,7 +319,7 @@ FactoryKit soundKit(const Sketch& sketch, const CategoryPlan& plan, Random& rand
         channel.voice = makeVoice(plan.flavour, slot, random);
         channel.voice.params[pan] = panFor(role, slot.index, slot.count);
         if (static_cast<int>(c) >= sketch.sharedChannels)
-            applyVariation(sketch.variation, channel.voice, random);
+            applyVariation(sketch.variation, role, channel.voice, random);
         hats += role == Role::hat ? 1 : 0;
     }
     if (hats > 1) // open and closed hats choke each other

@@ -106,10 +106,10 @@ const std::vector<PresetDef>& presetDefs()
          {{tone_wave, 11}, {tone_pitch, 130}, {tone_decay, 9}, {tone_timbre, 28}, {echo_amount, 0}, {dist_amount, 0}}},
         {"FM MALLET", "Percussion", R::bell, F::tuned, 0, {{tone_wave, 10}, {tone_pitch, 160}, {tone_decay, 24}}},
         {"BLIP", "Percussion", R::zap, F::electronic, 0,
-         {{tone_wave, 0}, {tone_pitch, 190}, {tone_bend, 70}, {tone_bend_time, 6}, {tone_decay, 8}}},
+         {{tone_wave, 0}, {tone_pitch, 150}, {tone_bend, 66}, {tone_bend_time, 6}, {tone_decay, 8}}},
         {"SHAKER", "Percussion", R::shaker, F::percussion, 0, {}},
         {"CHIRP", "Percussion", R::zap, F::electronic, 0,
-         {{tone_wave, 1}, {tone_pitch, 170}, {tone_bend, 96}, {tone_bend_time, 12}, {tone_decay, 12}}},
+         {{tone_wave, 1}, {tone_pitch, 124}, {tone_bend, 84}, {tone_bend_time, 12}, {tone_decay, 12}, {tone_timbre, 36}}},
     };
     return defs;
 }

@@ -71,10 +71,11 @@ void addDrive(ChannelParams& p, Random& r, int lo, int hi)
     p[dist_amount] = r.range(lo, hi);
 }
 
+// A few repeats that die within about three seconds at the usual tempos.
 void addEcho(ChannelParams& p, Random& r)
 {
-    p[echo_feedback] = r.range(6, 13);
-    p[echo_amount] = r.range(6, 12);
+    p[echo_feedback] = r.range(2, 6);
+    p[echo_amount] = r.range(5, 9);
 }
 
 Voice kick(Flavour f, const Slot& s, Random& r)
@@ -86,7 +87,7 @@ Voice kick(Flavour f, const Slot& s, Random& r)
     p[click_type] = r.chance(70) ? pulseClick + r.range(0, 5) : noiseClick + r.range(0, 3);
     p[click_level] = r.range(4, 14);
     p[tone_punch] = r.range(0, 2);
-    p[level] = r.range(40, 45);
+    p[level] = r.range(43, 47);
     if (f == Flavour::acoustic || f == Flavour::percussion) {
         p[tone_wave] = drumHead(r);
         p[tone_pitch] = r.range(66, 80);
@@ -156,7 +157,7 @@ Voice snare(Flavour f, const Slot&, Random& r)
     p[mix] = r.range(12, 22);
     p[click_type] = r.chance(60) ? pulseClick + r.range(0, 4) : highPulseClick + r.range(0, 4);
     p[click_level] = r.range(6, 16);
-    p[level] = r.range(38, 44);
+    p[level] = r.range(40, 45);
     if (f == Flavour::distorted || f == Flavour::industrial) {
         addDrive(p, r, 6, 20);
         p[level] = r.range(36, 40);
@@ -213,7 +214,7 @@ Voice hat(Flavour f, const Slot& s, Random& r)
     p[tone_decay] = p[noise_decay] - r.range(0, 3);
     p[click_type] = noiseClick + r.range(0, 2);
     p[click_level] = r.range(0, 8);
-    p[level] = r.range(32, 40);
+    p[level] = r.range(36, 43);
     if (isMachine(f) || f == Flavour::industrial) {
         if (r.chance(50))
             p[mix] = r.range(8, 16); // metallic body under the noise
@@ -279,7 +280,7 @@ Voice tom(Flavour f, const Slot& s, Random& r)
     p[mix] = r.range(30, 36);
     p[click_type] = pulseClick + r.range(0, 4);
     p[click_level] = r.range(2, 8);
-    p[level] = r.range(38, 43);
+    p[level] = r.range(42, 47);
     if (f == Flavour::distorted || f == Flavour::industrial)
         addDrive(p, r, 4, 14);
     return v;
@@ -329,7 +330,7 @@ Voice perc(Flavour f, const Slot& s, Random& r)
     Voice v{"PERC", {}};
     auto& p = v.params;
     p[mix] = 40;
-    p[level] = r.range(36, 42);
+    p[level] = r.range(40, 46);
     p[tone_bend] = r.range(50, 56);
     p[tone_bend_time] = r.range(6, 14);
     switch (percKind(f, r)) {
@@ -444,6 +445,8 @@ Voice perc(Flavour f, const Slot& s, Random& r)
     }
     if (s.rootPitch > 0)
         p[tone_pitch] = scalePitch(s, s.index, 1);
+    if (p[tone_wave] >= wave::fm1 && p[tone_wave] <= wave::tunedPerc4)
+        p[level] = std::min(50, p[level] + 5); // the FM, harmonic and tuned waves speak softer
     if (f == Flavour::effects && r.chance(40))
         addEcho(p, r);
     if (f == Flavour::distorted && p[dist_amount] == 0 && r.chance(50))
@@ -464,7 +467,7 @@ Voice bell(Flavour f, const Slot& s, Random& r)
     p[tone_timb_dec] = r.range(20, 35);
     p[tone_decay] = r.range(24, 32);
     p[mix] = 40;
-    p[level] = r.range(34, 40);
+    p[level] = r.range(45, 50);
     if (r.chance(20)) {
         v.name = "GONG";
         p[tone_pitch] = r.range(96, 112);
@@ -486,13 +489,13 @@ Voice zap(Flavour, const Slot&, Random& r)
     Voice v{"ZAP", {}};
     auto& p = v.params;
     p[tone_wave] = r.pick(std::vector<int>{wave::sine, wave::triangle, wave::square, wave::fm1});
-    p[tone_pitch] = r.range(120, 176);
-    p[tone_bend] = r.range(85, 100);
+    p[tone_pitch] = r.range(90, 130);
+    p[tone_bend] = r.range(72, 88);
     p[tone_bend_time] = r.range(8, 22);
     p[tone_decay] = r.range(10, 20);
-    p[tone_timbre] = r.range(10, 30);
+    p[tone_timbre] = r.range(25, 45); // an open filter for the analog waves
     p[mix] = 40;
-    p[level] = r.range(36, 42);
+    p[level] = r.range(40, 44);
     if (p[tone_bend_time] >= 18)
         v.name = "LASER";
     else if (p[tone_decay] <= 12)
@@ -510,7 +513,7 @@ Voice shaker(Flavour, const Slot&, Random& r)
     p[noise_attack] = r.range(6, 16);
     p[noise_decay] = r.range(8, 13);
     p[mix] = 0;
-    p[level] = r.range(34, 40);
+    p[level] = r.range(38, 44);
     return v;
 }
 
@@ -525,7 +528,7 @@ Voice noise(Flavour f, const Slot&, Random& r)
     p[noise_decay_type] = r.range(0, 1);
     p[noise_attack] = r.range(0, 14);
     p[mix] = r.range(0, 4);
-    p[level] = r.range(34, 40);
+    p[level] = r.range(38, 44);
     if (r.chance(50)) {
         p[noise_filter_env] = r.range(70, 92);
         p[noise_filter_freq] = r.range(12, 24);
@@ -562,8 +565,9 @@ Voice fx(Flavour, const Slot&, Random& r)
     p[noise_filter_res] = r.range(8, 14);
     p[noise_decay] = r.range(20, 26);
     p[mix] = r.range(24, 32);
-    p[level] = r.range(34, 38);
-    addEcho(p, r);
+    p[level] = r.range(42, 46);
+    p[echo_feedback] = r.range(6, 10);
+    p[echo_amount] = r.range(8, 12);
     return v;
 }
 
@@ -579,13 +583,13 @@ Voice makeVoice(Flavour flavour, const Slot& slot, Random& random)
     return voice;
 }
 
-void applyVariation(Variation variation, Voice& voice, Random& random)
+void applyVariation(Variation variation, Role role, Voice& voice, Random& random)
 {
     auto& p = voice.params;
     switch (variation) {
     case Variation::none: return;
-    case Variation::dub:
-        if (p[echo_amount] == 0)
+    case Variation::dub: // a kick stays dry under a dub kit
+        if (p[echo_amount] == 0 && role != Role::kick)
             addEcho(p, random);
         break;
     case Variation::drive:

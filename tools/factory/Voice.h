@@ -28,7 +28,7 @@ Voice makeVoice(Flavour flavour, const Slot& slot, Random& random);
 
 // Kit-wide character changes of kit variants.
 enum class Variation { none, dub, drive, tight, loose };
-void applyVariation(Variation variation, Voice& voice, Random& random);
+void applyVariation(Variation variation, Role role, Voice& voice, Random& random);
 
 // Clamps every value into its parameter's range.
 void clampAll(ChannelParams& params);
