@@ -83,7 +83,7 @@ Hit renderHit(const ChannelParams& params, int velocityCurve, int echoTempo, dou
     for (int id = 0; id < zarvo::numParams; ++id)
         engine->setParam(0, id, params[id]);
     engine->flushPendingWaves();
-    std::array<int32_t, zarvo::DrumEngine::numOutputs> out{};
+    std::array<int32_t, zarvo::numOutputs> out{};
     for (int i = 0; i < 6000; ++i)
         engine->tick(out);
     engine->trigger(0, 127);
