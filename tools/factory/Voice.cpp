@@ -325,6 +325,14 @@ PercKind percKind(Flavour f, Random& r)
     }
 }
 
+// A struck tone: one of the waves, a pitch and a decay drawn from their ranges.
+void struck(ChannelParams& p, Random& r, const std::vector<int>& waves, int pitchLo, int pitchHi, int decayLo, int decayHi)
+{
+    p[tone_wave] = r.pick(waves);
+    p[tone_pitch] = r.range(pitchLo, pitchHi);
+    p[tone_decay] = r.range(decayLo, decayHi);
+}
+
 Voice perc(Flavour f, const Slot& s, Random& r)
 {
     Voice v{"PERC", {}};
@@ -336,23 +344,17 @@ Voice perc(Flavour f, const Slot& s, Random& r)
     switch (percKind(f, r)) {
     case PercKind::conga:
         v.name = r.chance(50) ? "CONGA" : "TUMBA";
-        p[tone_wave] = drumHead(r);
-        p[tone_pitch] = r.range(110, 128);
-        p[tone_decay] = r.range(14, 18);
+        struck(p, r, {drumHead(r)}, 110, 128, 14, 18);
         p[tone_timbre] = r.range(4, 12);
         break;
     case PercKind::bongo:
         v.name = "BONGO";
-        p[tone_wave] = drumHead(r);
-        p[tone_pitch] = r.range(132, 148);
-        p[tone_decay] = r.range(10, 14);
+        struck(p, r, {drumHead(r)}, 132, 148, 10, 14);
         p[tone_timbre] = r.range(4, 12);
         break;
     case PercKind::timbale:
         v.name = "TIMBALE";
-        p[tone_wave] = r.pick(std::vector<int>{drumHead(r), wave::tbridge});
-        p[tone_pitch] = r.range(140, 156);
-        p[tone_decay] = r.range(14, 18);
+        struck(p, r, {drumHead(r), wave::tbridge}, 140, 156, 14, 18);
         noisePuff(p, r, 30, 38);
         p[mix] = r.range(26, 32);
         break;
@@ -368,15 +370,11 @@ Voice perc(Flavour f, const Slot& s, Random& r)
         break;
     case PercKind::clave:
         v.name = "CLAVE";
-        p[tone_wave] = r.pick(std::vector<int>{wave::sine, wave::tbridge});
-        p[tone_pitch] = r.range(180, 192);
-        p[tone_decay] = r.range(4, 7);
+        struck(p, r, {wave::sine, wave::tbridge}, 180, 192, 4, 7);
         break;
     case PercKind::woodblock:
         v.name = "WOODBLOCK";
-        p[tone_wave] = r.pick(std::vector<int>{wave::tbridge, wave::tunedPerc2, wave::tunedPerc4});
-        p[tone_pitch] = r.range(164, 180);
-        p[tone_decay] = r.range(4, 8);
+        struck(p, r, {wave::tbridge, wave::tunedPerc2, wave::tunedPerc4}, 164, 180, 4, 8);
         break;
     case PercKind::tambourine:
         v.name = "TAMBOURINE";
@@ -392,9 +390,7 @@ Voice perc(Flavour f, const Slot& s, Random& r)
         break;
     case PercKind::agogo:
         v.name = "AGOGO";
-        p[tone_wave] = r.pick(std::vector<int>{wave::tunedPerc1, wave::tunedPerc3, wave::harmonic3});
-        p[tone_pitch] = r.range(160, 176);
-        p[tone_decay] = r.range(12, 18);
+        struck(p, r, {wave::tunedPerc1, wave::tunedPerc3, wave::harmonic3}, 160, 176, 12, 18);
         break;
     case PercKind::metal:
         v.name = r.chance(50) ? "METAL" : "PIPE";
@@ -438,9 +434,7 @@ Voice perc(Flavour f, const Slot& s, Random& r)
         break;
     case PercKind::marimba:
         v.name = r.chance(50) ? "MARIMBA" : "MALLET";
-        p[tone_wave] = r.pick(std::vector<int>{wave::tunedPerc1, wave::tunedPerc2, wave::harmonic2, wave::tbridge});
-        p[tone_pitch] = r.range(140, 170);
-        p[tone_decay] = r.range(14, 20);
+        struck(p, r, {wave::tunedPerc1, wave::tunedPerc2, wave::harmonic2, wave::tbridge}, 140, 170, 14, 20);
         break;
     }
     if (s.rootPitch > 0)
