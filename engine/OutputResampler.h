@@ -18,6 +18,11 @@ namespace zarvo {
 // product run across channels in vector lanes while every channel still sums its
 // taps one at a time in tap order.
 //
+// One output frame's sums are a chain of dependent float additions, so a single
+// frame waits on add latency. `nextFrames` computes several output frames side by
+// side instead; each frame and channel keeps its own chain in the same order, so the
+// result is bit for bit what frame-by-frame computation gives.
+//
 // `prepare` is the only operation that allocates; push and pull never do.
 class OutputResampler {
 public:
@@ -48,6 +53,15 @@ public:
     // bit is clear in `mask` get exactly 0.
     void nextFrame(float* out, uint32_t mask);
 
+    // Computes `count` output frames from `produced()` on into out, `channels()`
+    // floats per frame; the input for the last of them must have been pushed
+    // (inputNeeded(produced() + count - 1)). Same results as `count` nextFrame calls.
+    void nextFrames(float* out, int32_t count, uint32_t mask);
+
+    // The most output frames one nextFrames call may cover: pushing the input of the
+    // last one must not overwrite the window of the first.
+    int32_t batchLimit() const { return batchLimit_; }
+
     int32_t hostRate() const { return hostRate_; }
     int64_t up() const { return up_; }
     int64_t down() const { return down_; }
@@ -67,7 +81,7 @@ public:
 private:
     size_t rowStart(int32_t phase) const { return static_cast<size_t>(phase) * static_cast<size_t>(taps_); }
     void designFilter();
-    void dotProduct(const float* window, int32_t lanes, float* sums) const;
+    void computeGroup(int32_t frames, int32_t lanes, float* sums);
     void advancePosition();
 
     int32_t hostRate_ = 0;
@@ -83,6 +97,8 @@ private:
     int32_t ringSize_ = 0;
     int32_t laneStride_ = 0; // floats per ring row: channels rounded up to a power of two
     std::vector<float> ring_;
+    std::vector<float> scratch_; // interpolated tap sets of one group of output frames
+    int32_t batchLimit_ = 1;
     int64_t pushed_ = 0;
     int64_t produced_ = 0;
 
