@@ -20,13 +20,13 @@ constexpr int64_t sat40(int64_t v) { return std::clamp(v, accMin, accMax); }
 constexpr int32_t clampQ15(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -32768, 32767)); }
 
 // Shift right by 16, rounding to nearest with ties to even, clamped to a Q15 value.
+// Adding 0x7FFF plus the lowest kept bit to the 16 discarded bits carries into the
+// kept part exactly when they exceed one half, or equal it with the kept part odd.
 constexpr int32_t rnd(int64_t acc)
 {
-    int64_t q = acc >> 16;
-    const uint32_t rest = static_cast<uint32_t>(acc & 0xFFFF);
-    if (rest > 0x8000u || (rest == 0x8000u && (q & 1) != 0))
-        ++q;
-    return clampQ15(q);
+    const int64_t q = acc >> 16;
+    const int64_t carry = ((acc & 0xFFFF) + 0x7FFF + (q & 1)) >> 16;
+    return clampQ15(q + carry);
 }
 
 // Product of two Q15 values as a Q15 value.
@@ -38,6 +38,13 @@ constexpr int64_t wmul(int64_t word, int32_t q)
     const int64_t low = word & 0xFFFF;
     const int64_t high = std::clamp<int64_t>(word >> 16, -32768, 32767);
     return sat40(((low * q * 2) >> 16) + high * q * 2);
+}
+
+// wmul of a value that fits a word (32 bits) and a Q15 gain: the high half needs no
+// clamp and the result stays within 2^31 + 2^16, so no saturation either.
+constexpr int64_t wordTimesQ15(int64_t word, int32_t q)
+{
+    return (((word & 0xFFFF) * q * 2) >> 16) + (word >> 16) * q * 2;
 }
 
 // An accumulator as a word: the integer part is clamped, the fraction bits are kept.
