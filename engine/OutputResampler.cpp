@@ -1,5 +1,7 @@
 #include "engine/OutputResampler.h"
 
+#include "engine/ResamplerKernels.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -7,9 +9,6 @@
 #include <numbers>
 #include <numeric>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
 
 namespace zarvo {
 namespace {
@@ -75,85 +74,7 @@ double prototype(double d, int32_t halfLength, double cutoff, double i0Beta)
     return (w * (twoFc * sinc)) / i0Beta;
 }
 
-// The widest group of output frames computed side by side, and the lanes (channels)
-// one vector register holds. Eight independent sums keep the adder busy.
-constexpr int32_t maxGroupFrames = 8;
-constexpr int32_t vectorLanes = 4;
 constexpr int32_t maxBatch = 256;
-
-// Sums over taps in tap order for `Frames` output frames at once, each lane of each
-// frame on its own running float sum starting at 0. Lanes are channels, four to a
-// vector register; the frames give the processor independent chains to overlap.
-// Products and sums are single IEEE operations either way (no fused multiply-add),
-// so the vector form rounds exactly as the scalar one.
-#if defined(__SSE2__) || defined(_M_X64)
-template <int Lanes, int Frames>
-void accumulate(const float* scratch, int32_t taps, const float* const* windows, int32_t stride, float* sums)
-{
-    constexpr int vectors = Lanes / vectorLanes;
-    __m128 acc[Frames][vectors];
-    for (int f = 0; f < Frames; ++f)
-        for (int v = 0; v < vectors; ++v)
-            acc[f][v] = _mm_setzero_ps();
-    for (int32_t j = 0; j < taps; ++j) {
-        for (int f = 0; f < Frames; ++f) {
-            const __m128 s = _mm_set1_ps(scratch[f * taps + j]);
-            const float* row = windows[f] + static_cast<ptrdiff_t>(j) * stride;
-            for (int v = 0; v < vectors; ++v)
-                acc[f][v] = _mm_add_ps(acc[f][v], _mm_mul_ps(s, _mm_loadu_ps(row + v * vectorLanes)));
-        }
-    }
-    for (int f = 0; f < Frames; ++f)
-        for (int v = 0; v < vectors; ++v)
-            _mm_storeu_ps(sums + f * OutputResampler::maxChannels + v * vectorLanes, acc[f][v]);
-}
-#else
-template <int Lanes, int Frames>
-void accumulate(const float* scratch, int32_t taps, const float* const* windows, int32_t stride, float* sums)
-{
-    float acc[Frames][Lanes] = {};
-    for (int32_t j = 0; j < taps; ++j) {
-        for (int f = 0; f < Frames; ++f) {
-            const float s = scratch[f * taps + j];
-            const float* row = windows[f] + static_cast<ptrdiff_t>(j) * stride;
-            for (int c = 0; c < Lanes; ++c)
-                acc[f][c] += s * row[c];
-        }
-    }
-    for (int f = 0; f < Frames; ++f)
-        std::copy(acc[f], acc[f] + Lanes, sums + f * OutputResampler::maxChannels);
-}
-#endif
-
-using Kernel = void (*)(const float*, int32_t, const float* const*, int32_t, float*);
-
-// The kernel for a group of `frames` (1, 2, 4 or 8) frames of `lanes` (4, 8 or 16).
-template <int Lanes>
-Kernel kernelFor(int32_t frames)
-{
-    if constexpr (Lanes == 16) {
-        return frames >= 2 ? accumulate<Lanes, 2> : accumulate<Lanes, 1>;
-    } else if constexpr (Lanes == 8) {
-        return frames >= 4 ? accumulate<Lanes, 4> : frames >= 2 ? accumulate<Lanes, 2> : accumulate<Lanes, 1>;
-    } else {
-        return frames >= 8   ? accumulate<Lanes, 8>
-               : frames >= 4 ? accumulate<Lanes, 4>
-               : frames >= 2 ? accumulate<Lanes, 2>
-                             : accumulate<Lanes, 1>;
-    }
-}
-
-Kernel kernelFor(int32_t lanes, int32_t frames)
-{
-    return lanes <= 4 ? kernelFor<4>(frames) : lanes <= 8 ? kernelFor<8>(frames) : kernelFor<16>(frames);
-}
-
-// The largest group kernelFor serves for `lanes` with at most `frames` frames.
-int32_t groupFrames(int32_t lanes, int32_t frames)
-{
-    const int32_t widest = maxGroupFrames * vectorLanes / lanes;
-    return static_cast<int32_t>(std::bit_floor(static_cast<uint32_t>(std::min(widest, frames))));
-}
 
 } // namespace
 
@@ -184,9 +105,10 @@ void OutputResampler::prepare(double rate, int32_t channelCount)
     const int64_t minimumRing = taps_ + 2 * (down_ / up_) + 64;
     ringSize_ = static_cast<int32_t>(std::bit_ceil(static_cast<uint64_t>(minimumRing)));
     // At least one vector register wide: lanes past `channels` stay 0 and are never output.
-    laneStride_ = std::max(vectorLanes, static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(channels_))));
+    laneStride_ = std::max(resampling::minLanes, static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(channels_))));
     ring_.assign(static_cast<size_t>(2 * ringSize_) * static_cast<size_t>(laneStride_), 0.0f);
-    scratch_.assign(static_cast<size_t>(maxGroupFrames) * static_cast<size_t>(taps_), 0.0f);
+    scratch_.assign(static_cast<size_t>(resampling::maxGroupFrames) * static_cast<size_t>(taps_), 0.0f);
+    wideRegisters_ = resampling::wideRegistersAvailable();
     // Frames n and n + C - 1 lie at most ceil((C - 1) M / L) input frames apart; the
     // window of frame n survives while that is at most ringSize - taps.
     const int64_t spread = (static_cast<int64_t>(ringSize_ - taps_ - 1) * up_) / down_ + 1;
@@ -266,12 +188,13 @@ int64_t OutputResampler::inputNeeded(int64_t n) const
 
 int64_t OutputResampler::inputPosition(int64_t n) const { return ceilDiv(n * down_, up_); }
 
-// Computes the next `frames` output frames (a group kernelFor serves) into
-// sums[frame][channel] and steps the position past them.
-void OutputResampler::computeGroup(int32_t frames, int32_t lanes, float* sums)
+// Computes the next group of at most `frames` output frames into
+// sums[frame * sumStride + channel], steps the position past them and returns how many.
+int32_t OutputResampler::computeGroup(int32_t frames, int32_t lanes, float* sums)
 {
-    const float* windows[maxGroupFrames];
-    for (int32_t g = 0; g < frames; ++g) {
+    const resampling::Group group = resampling::groupKernel(lanes, frames, wideRegisters_);
+    const float* windows[resampling::maxGroupFrames];
+    for (int32_t g = 0; g < group.frames; ++g) {
         // A power-of-two mask is a true floor modulo, also for the negative indexes
         // of the first `latency` frames.
         const int64_t start = (inputFrame_ - halfLength_ + 1) & (ringSize_ - 1);
@@ -284,8 +207,9 @@ void OutputResampler::computeGroup(int32_t frames, int32_t lanes, float* sums)
             taps[j] = c[j] + f * d[j];
         advancePosition();
     }
-    kernelFor(lanes, frames)(scratch_.data(), taps_, windows, laneStride_, sums);
-    produced_ += frames;
+    group.kernel(scratch_.data(), taps_, windows, laneStride_, sums);
+    produced_ += group.frames;
+    return group.frames;
 }
 
 void OutputResampler::nextFrame(float* out, uint32_t mask) { nextFrames(out, 1, mask); }
@@ -304,15 +228,14 @@ void OutputResampler::nextFrames(float* out, int32_t count, uint32_t mask)
     }
     // Only as many lanes as the highest live channel needs, at least one register.
     const auto needed = static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(std::bit_width(live))));
-    const int32_t lanes = std::clamp(needed, vectorLanes, laneStride_);
-    float sums[maxGroupFrames * maxChannels];
+    const int32_t lanes = std::clamp(needed, resampling::minLanes, laneStride_);
+    float sums[resampling::maxGroupFrames * resampling::sumStride];
     for (int32_t done = 0; done < count;) {
-        const int32_t frames = groupFrames(lanes, count - done);
-        computeGroup(frames, lanes, sums);
+        const int32_t frames = computeGroup(count - done, lanes, sums);
         for (int32_t g = 0; g < frames; ++g, ++done) {
             float* frame = out + static_cast<ptrdiff_t>(done) * channels_;
             for (int32_t c = 0; c < channels_; ++c)
-                frame[c] = ((live >> c) & 1u) != 0 ? sums[g * maxChannels + c] : 0.0f;
+                frame[c] = ((live >> c) & 1u) != 0 ? sums[g * resampling::sumStride + c] : 0.0f;
         }
     }
 }

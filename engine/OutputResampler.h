@@ -81,7 +81,7 @@ public:
 private:
     size_t rowStart(int32_t phase) const { return static_cast<size_t>(phase) * static_cast<size_t>(taps_); }
     void designFilter();
-    void computeGroup(int32_t frames, int32_t lanes, float* sums);
+    int32_t computeGroup(int32_t frames, int32_t lanes, float* sums);
     void advancePosition();
 
     int32_t hostRate_ = 0;
@@ -99,6 +99,7 @@ private:
     std::vector<float> ring_;
     std::vector<float> scratch_; // interpolated tap sets of one group of output frames
     int32_t batchLimit_ = 1;
+    bool wideRegisters_ = false; // 8-lane kernels where the processor has them
     int64_t pushed_ = 0;
     int64_t produced_ = 0;
 
