@@ -29,8 +29,8 @@ void Equalizer::set(int32_t frequencyStep, int32_t gainStep)
 
 // The input, `low` and `band` are words (32 bits) and every coefficient is a Q15
 // value, so a product of a word and a coefficient stays below 2^32 and the sums
-// below 2^35: of the defining order's clamps only those in wmul of the two wider
-// intermediate values and in pack can engage.
+// below 2^35: of the defining order's clamps only the high-half clamps of the two
+// wider intermediate values and those in pack can engage.
 int64_t Equalizer::process(int64_t x)
 {
     if ((x | low | band) == 0)
@@ -39,8 +39,8 @@ int64_t Equalizer::process(int64_t x)
     const int32_t q = widthCoef;
     const int64_t m = low + 2 * wordTimesQ15(band, c);
     const int64_t u = 2 * wordTimesQ15(band, q) + m;
-    const int64_t bandNext = 2 * wmul(x - u, c) + band;
-    const int64_t y = wmul(band + bandNext, bandGain) + wordTimesQ15(x, dryGain);
+    const int64_t bandNext = 2 * wmulQ15(x - u, c) + band;
+    const int64_t y = wmulQ15(band + bandNext, bandGain) + wordTimesQ15(x, dryGain);
     low = pack(m);
     band = pack(bandNext);
     return pack(y);

@@ -40,6 +40,15 @@ constexpr int64_t wmul(int64_t word, int32_t q)
     return sat40(((low * q * 2) >> 16) + high * q * 2);
 }
 
+// wmul with a Q15 gain (|q| <= 32768): the clamped high half times q stays within
+// 2^31, so the result never reaches the saturation.
+constexpr int64_t wmulQ15(int64_t word, int32_t q)
+{
+    const int64_t low = word & 0xFFFF;
+    const int64_t high = std::clamp<int64_t>(word >> 16, -32768, 32767);
+    return ((low * q * 2) >> 16) + high * q * 2;
+}
+
 // wmul of a value that fits a word (32 bits) and a Q15 gain: the high half needs no
 // clamp and the result stays within 2^31 + 2^16, so no saturation either.
 constexpr int64_t wordTimesQ15(int64_t word, int32_t q)

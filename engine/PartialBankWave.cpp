@@ -195,7 +195,8 @@ int64_t PartialBankWave::tick(const ToneFrame& frame)
         const int64_t acc = shiftAcc(4 * punch * s0 + 2 * highHalf(partialWord[0]) * s0 +
                                          2 * highHalf(partialWord[1]) * s1,
                                      exponent);
-        return sat40(8 * wmul(acc >> 3, frame.gain));
+        // The gain is a Q15 value: the scaled output stays below 2^36.
+        return 8 * wmulQ15(acc >> 3, frame.gain);
     }
     const auto& sine = engineTables().sine;
     const int64_t s0 = sineInterpolated(phase[0]);
@@ -209,7 +210,8 @@ int64_t PartialBankWave::tick(const ToneFrame& frame)
     int64_t acc = shiftAcc(4 * punch * s0 + 2 * sum, exponent);
     const int32_t shift = partialRecordFor(frame.setup.waveCode).outputShift + 4;
     acc = shift >= 0 ? acc >> shift : shiftLeftSat(acc, -shift);
-    return sat40(16 * wmul(acc, frame.gain));
+    // The gain is a Q15 value: the scaled output stays below 2^36.
+    return 16 * wmulQ15(acc, frame.gain);
 }
 
 void PartialBankWave::renormalise(const ToneFrame& frame)
