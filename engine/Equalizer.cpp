@@ -30,7 +30,7 @@ void Equalizer::set(int32_t frequencyStep, int32_t gainStep)
 // The input, `low` and `band` are words (32 bits) and every coefficient is a Q15
 // value, so a product of a word and a coefficient stays below 2^32 and the sums
 // below 2^35: of the defining order's clamps only the high-half clamps of the two
-// wider intermediate values and those in pack can engage.
+// wider intermediate values and the high-half clamps of pack can engage.
 int64_t Equalizer::process(int64_t x)
 {
     if ((x | low | band) == 0)
@@ -41,9 +41,9 @@ int64_t Equalizer::process(int64_t x)
     const int64_t u = 2 * wordTimesQ15(band, q) + m;
     const int64_t bandNext = 2 * wmulQ15(x - u, c) + band;
     const int64_t y = wmulQ15(band + bandNext, bandGain) + wordTimesQ15(x, dryGain);
-    low = pack(m);
-    band = pack(bandNext);
-    return pack(y);
+    low = packInRange(m);
+    band = packInRange(bandNext);
+    return packInRange(y);
 }
 
 } // namespace zarvo

@@ -67,6 +67,14 @@ constexpr int32_t pack(int64_t acc)
     return static_cast<int32_t>(static_cast<uint32_t>(high << 16) | static_cast<uint32_t>(acc & 0xFFFF));
 }
 
+// pack of an accumulator known to lie strictly inside the 40-bit range, where the
+// limit cases of pack cannot occur.
+constexpr int32_t packInRange(int64_t acc)
+{
+    const int64_t high = std::clamp<int64_t>(acc >> 16, -32768, 32767);
+    return static_cast<int32_t>(static_cast<uint32_t>(high << 16) | static_cast<uint32_t>(acc & 0xFFFF));
+}
+
 // 16-bit wrapping, as the control-rate counters and phases use it (modular conversion).
 constexpr int32_t wrap16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF)); }
 constexpr uint32_t wrapU16(int64_t v) { return static_cast<uint16_t>(v & 0xFFFF); }

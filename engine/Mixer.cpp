@@ -88,7 +88,7 @@ void Mixer::mix(const std::array<int64_t, numChannels>& v, const std::array<int3
     }
     // +18 dB: the channel path and the equalizer's dry path each work 12 dB down.
     for (size_t j = 0; j < numOutputs; ++j)
-        out[j] = pack(acc[j] * 8);
+        out[j] = packInRange(acc[j] * 8);
 }
 
 void Mixer::smooth()
