@@ -202,9 +202,8 @@ int32_t OutputResampler::computeGroup(int32_t frames, int32_t lanes, float* sums
         const float* c = coefficients_.data() + rowStart(static_cast<int32_t>(phase_));
         const float* d = deltas_.data() + rowStart(static_cast<int32_t>(phase_));
         const float f = static_cast<float>(phaseFraction_) / static_cast<float>(up_);
-        float* taps = scratch_.data() + static_cast<size_t>(g) * static_cast<size_t>(taps_);
-        for (int32_t j = 0; j < taps_; ++j)
-            taps[j] = c[j] + f * d[j];
+        resampling::interpolateTaps(c, d, f, taps_, scratch_.data() + static_cast<size_t>(g) * static_cast<size_t>(taps_),
+                                    wideRegisters_);
         advancePosition();
     }
     group.kernel(scratch_.data(), taps_, windows, laneStride_, sums);
@@ -218,7 +217,8 @@ void OutputResampler::nextFrames(float* out, int32_t count, uint32_t mask)
 {
     if (channels_ == 0 || count <= 0)
         return;
-    const uint32_t live = mask & ((1u << channels_) - 1u);
+    const uint32_t every = (1u << channels_) - 1u;
+    const uint32_t live = mask & every;
     if (live == 0) {
         std::fill(out, out + static_cast<ptrdiff_t>(count) * channels_, 0.0f);
         for (int32_t n = 0; n < count; ++n)
@@ -234,8 +234,16 @@ void OutputResampler::nextFrames(float* out, int32_t count, uint32_t mask)
         const int32_t frames = computeGroup(count - done, lanes, sums);
         for (int32_t g = 0; g < frames; ++g, ++done) {
             float* frame = out + static_cast<ptrdiff_t>(done) * channels_;
-            for (int32_t c = 0; c < channels_; ++c)
-                frame[c] = ((live >> c) & 1u) != 0 ? sums[g * resampling::sumStride + c] : 0.0f;
+            const float* sum = sums + g * resampling::sumStride;
+            if (live == every) {
+                std::copy(sum, sum + channels_, frame);
+                continue;
+            }
+            std::fill(frame, frame + channels_, 0.0f);
+            for (uint32_t bits = live; bits != 0; bits &= bits - 1) {
+                const int c = std::countr_zero(bits);
+                frame[c] = sum[c];
+            }
         }
     }
 }

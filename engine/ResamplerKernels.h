@@ -14,7 +14,7 @@ namespace zarvo::resampling {
 using GroupKernel = void (*)(const float* scratch, int32_t taps, const float* const* windows, int32_t stride,
                              float* sums);
 
-inline constexpr int32_t maxGroupFrames = 8;
+inline constexpr int32_t maxGroupFrames = 16;
 inline constexpr int32_t sumStride = 16;
 inline constexpr int32_t minLanes = 4; // rows are at least this wide
 
@@ -26,6 +26,11 @@ struct Group {
 // The kernel for `lanes` (4, 8 or 16) and at most `frames` frames; `wide` selects
 // 8-lane registers where the processor has them.
 Group groupKernel(int32_t lanes, int32_t frames, bool wide);
+
+// The interpolated tap set of one output frame: out[j] = coefficients[j] + fraction
+// x deltas[j], each product and sum rounded to float; `wide` as for groupKernel.
+void interpolateTaps(const float* coefficients, const float* deltas, float fraction, int32_t taps, float* out,
+                     bool wide);
 
 // Whether this processor and its operating system run 8-lane float registers.
 bool wideRegistersAvailable();
