@@ -75,6 +75,11 @@ void ClickVoice::stepA()
         pulse = 0;
     toneAmp = (toneAmp * ampDecay) >> 15;
     noiseAmp = (noiseAmp * ampDecay) >> 15;
+    // The tone sum only sounds times toneAmp, which never rises again before a
+    // trigger, and a trigger restarts the sum and both phases: nothing to do while
+    // the tone is silent (always, for the noise and pulse types).
+    if (toneAmp == 0)
+        return;
     toneSum = rnd((int64_t{sineAt(phase1)} + sineAt(phase2)) * 32768); // mean of the two sines
     phase1 = static_cast<int32_t>(wrapU16(int64_t{phase1} + increment1));
     phase2 = static_cast<int32_t>(wrapU16(int64_t{phase2} + increment2));

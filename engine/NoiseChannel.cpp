@@ -63,15 +63,15 @@ int32_t renormaliseQ15(int32_t v, int32_t shift) { return rnd((int64_t{v} * 6553
 // saturation of the defining order never engages and is left out.
 void NoiseFilterStage::process(int32_t x, int32_t f, int32_t q, int32_t g, int32_t k1, int32_t k2)
 {
-    const int64_t twoF = int64_t{2} * f;
-    const int32_t lpNew = rnd(int64_t{lp} * 65536 + twoF * bp + twoF * bp);
+    // Without saturation, adding 2 f bp twice is adding 4 f bp.
+    const int64_t fourF = int64_t{4} * f;
+    const int32_t lpNew = rnd(int64_t{lp} * 65536 + fourF * bp);
     const int32_t aNew = fmul(g, x);
     const int64_t in = 2 * (int64_t{g} * x - int64_t{k1} * a);
     const int32_t bNew = rnd(in);
-    const int64_t twoQ = int64_t{2} * q;
-    const int64_t s = in - int64_t{2} * k2 * b - twoQ * bp - twoQ * bp;
+    const int64_t s = in - int64_t{2} * k2 * b - int64_t{4} * q * bp;
     const int32_t hpNew = rnd(s - int64_t{lpNew} * 65536);
-    const int32_t bpNew = rnd(int64_t{bp} * 65536 + twoF * hpNew + twoF * hpNew);
+    const int32_t bpNew = rnd(int64_t{bp} * 65536 + fourF * hpNew);
     lp = lpNew;
     a = aNew;
     b = bNew;
