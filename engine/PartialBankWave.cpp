@@ -174,10 +174,15 @@ void PartialBankWave::updateRates(const ToneFrame& frame)
 void PartialBankWave::stepEnvelopes(const ToneFrame& frame)
 {
     punchWord = linearDecayStep(punchWord, punchRate);
-    const bool linear = frame.setup.decayType == 1;
-    for (size_t i = 0; i < partialsOf(frame); ++i)
-        partialWord[i] = linear ? linearDecayStep(partialWord[i], partialRate[i])
-                                : exponentialDecayStep(partialWord[i], partialMult[i]);
+    // One plain loop per decay type, so each runs as vector arithmetic.
+    const size_t n = partialsOf(frame);
+    if (frame.setup.decayType == 1) {
+        for (size_t i = 0; i < n; ++i)
+            partialWord[i] = linearDecayStep(partialWord[i], partialRate[i]);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            partialWord[i] = exponentialDecayStep(partialWord[i], partialMult[i]);
+    }
 }
 
 void PartialBankWave::stepFast(const ToneFrame& frame) { stepEnvelopes(frame); }
