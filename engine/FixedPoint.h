@@ -20,13 +20,13 @@ constexpr int64_t sat40(int64_t v) { return std::clamp(v, accMin, accMax); }
 constexpr int32_t clampQ15(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -32768, 32767)); }
 
 // Shift right by 16, rounding to nearest with ties to even, clamped to a Q15 value.
-// Adding 0x7FFF plus the lowest kept bit to the 16 discarded bits carries into the
-// kept part exactly when they exceed one half, or equal it with the kept part odd.
+// Adding 0x7FFF plus the lowest kept bit carries into the kept part exactly when the
+// 16 discarded bits exceed one half, or equal it with the kept part odd. (The sum
+// needs 2^15 of headroom below the int64 limit, which every product of the engine's
+// 32-bit operands leaves.)
 constexpr int32_t rnd(int64_t acc)
 {
-    const int64_t q = acc >> 16;
-    const int64_t carry = ((acc & 0xFFFF) + 0x7FFF + (q & 1)) >> 16;
-    return clampQ15(q + carry);
+    return clampQ15((acc + 0x7FFF + ((acc >> 16) & 1)) >> 16);
 }
 
 // Product of two Q15 values as a Q15 value.
