@@ -50,11 +50,10 @@ constexpr int64_t wmulQ15(int64_t word, int32_t q)
 }
 
 // wmul of a value that fits a word (32 bits) and a Q15 gain: the high half needs no
-// clamp and the result stays within 2^31 + 2^16, so no saturation either.
-constexpr int64_t wordTimesQ15(int64_t word, int32_t q)
-{
-    return (((word & 0xFFFF) * q * 2) >> 16) + (word >> 16) * q * 2;
-}
+// clamp and the result stays within 2^31 + 2^16, so no saturation either. Then the
+// high and low products add up to the whole word's product shifted down: the high
+// product is a multiple of 2^16, so the floor of the sum splits exactly.
+constexpr int64_t wordTimesQ15(int64_t word, int32_t q) { return (word * q * 2) >> 16; }
 
 // An accumulator as a word: the integer part is clamped, the fraction bits are kept.
 constexpr int32_t pack(int64_t acc)
