@@ -1,0 +1,297 @@
+#include "engine/DrumEngine.h"
+
+#include "engine/ChannelToneSetup.h"
+#include "engine/EngineTables.h"
+#include "engine/FixedPoint.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zarvo {
+
+namespace {
+
+size_t at(int32_t channel) { return static_cast<size_t>(channel); }
+
+// The noise output in accumulator scale, undoing the noise channel's range shift.
+int64_t noiseTerm(int32_t n, int32_t shift)
+{
+    if (shift >= 0)
+        return (int64_t{n} << 16) >> std::min(shift, 63);
+    // Past 2^24 any non-zero sample saturates; the cap keeps the shift defined.
+    return sat40((int64_t{n} << std::min(-static_cast<int64_t>(shift), int64_t{24})) << 16);
+}
+
+} // namespace
+
+DrumEngine::DrumEngine(bool timedControlMode) : timedControl(timedControlMode), mix(timedControlMode)
+{
+    engineTables();
+    pending.reserve(triggerCapacity);
+    taken.reserve(triggerCapacity);
+    due.reserve(EchoQueue::capacity);
+    buses.fill(true);
+    for (ClickVoice& click : clicks)
+        click.setup(0, 0);
+    mix.setMasterLevel(master);
+    for (int32_t c = 0; c < numChannels; ++c) {
+        midi[at(c)].note = 36 + c;
+        midi[at(c)].chromaticChannel = c + 1;
+        for (int32_t id = 0; id < numParams; ++id)
+            applyParam(c, id, -1);
+        setupChannel(c);
+        tones[at(c)].setSetup(toneSetupFor(params[at(c)]), 0);
+    }
+}
+
+// ---- Tick -------------------------------------------------------------------------
+
+void DrumEngine::tick(std::span<int32_t, numOutputs> out, const UnitOverrides* overrides, ChannelTaps* taps)
+{
+    if (!timedControl)
+        controlStep();
+
+    noise.step();
+    const bool independent = noiseIndependent && !timedControl;
+    for (int32_t c = 0; c < numChannels; ++c)
+        noiseSamples[at(c)] = noise.sample(c, independent);
+
+    for (int32_t c = 0; c < numChannels; ++c)
+        runChannelPath(c, overrides != nullptr ? &(*overrides)[at(c)] : nullptr, taps);
+
+    // A channel routed to a disabled aux bus plays on the main bus.
+    std::array<int32_t, numChannels> bus{};
+    for (size_t c = 0; c < numChannels; ++c) {
+        const int32_t b = routes[c].output;
+        bus[c] = buses[static_cast<size_t>(b)] ? b : 0;
+    }
+    mix.mix(previousOutputs, bus, out);
+    previousOutputs = outputs;
+
+    for (int32_t c = 0; c < numChannels; ++c)
+        clicks[at(c)].tick(noiseSamples[at(c)]);
+
+    ++smoothingCounter;
+    ++clock;
+    if (smoothingCounter % 4 == 2)
+        mix.smooth();
+    for (uint16_t& counter : stageCounters)
+        ++counter;
+
+    if (timedControl)
+        timedControlStep();
+}
+
+void DrumEngine::runChannelPath(int32_t c, const UnitOverride* override, ChannelTaps* taps)
+{
+    NoiseChannel& noiseChannel = noiseChannels[at(c)];
+    noiseChannel.tick(noiseSamples[at(c)]);
+    int64_t t = tones[at(c)].tick();
+    int32_t n = noiseChannel.output;
+    int32_t s = noiseChannel.rangeShift;
+    int32_t k = clicks[at(c)].output;
+    if (override != nullptr) {
+        t = override->tone;
+        n = override->noise;
+        s = override->noiseShift;
+        k = override->click;
+    }
+
+    const int64_t u = sat40(t + noiseTerm(n, s));
+    const int64_t x = u >> 2;
+    const int64_t y = distortions[at(c)].process(x);
+    const int64_t z = pack(y + (int64_t{k} << 16));
+    const int64_t v = equalizers[at(c)].process(z);
+    outputs[at(c)] = v;
+
+    if (taps != nullptr) {
+        auto& tap = *taps;
+        tap[at(c)] = u;
+        tap[at(c) + 6] = x;
+        tap[at(c) + 12] = y;
+        tap[at(c) + 18] = z;
+        tap[at(c) + 24] = v;
+    }
+}
+
+// Each stage counter value selects at most one group of slow updates.
+void DrumEngine::dispatchStages(int32_t c)
+{
+    const uint16_t counter = stageCounters[at(c)];
+    NoiseChannel& noiseChannel = noiseChannels[at(c)];
+    ClickVoice& click = clicks[at(c)];
+    ToneVoice& tone = tones[at(c)];
+    if ((counter & 1) != 0) {
+        noiseChannel.envelopeStep();
+        click.stepA();
+        tone.stepFast();
+    } else if (counter % 4 == 2) {
+        click.stepB();
+        tone.stepMid();
+    } else if (counter % 16 == 8) {
+        click.stepC();
+        tone.stepSlow();
+    } else if (counter % 32 == 16) {
+        noiseChannel.filterEnvelopeStep();
+        tone.stepBend();
+    } else if ((counter & 0xFF) == 0x80) {
+        tone.renormalise();
+        noiseChannel.rangeStep();
+    }
+}
+
+// ---- Echo settings ------------------------------------------------------------------
+
+EchoClock DrumEngine::echoClock() const { return {echoSync, division, echoTempoStep, tempo, tempoValid}; }
+
+EchoChannelSettings DrumEngine::echoSettings() const
+{
+    EchoChannelSettings settings;
+    for (size_t c = 0; c < numChannels; ++c) {
+        settings.feedback[c] = params[c][param::echo_feedback];
+        settings.amount[c] = params[c][param::echo_amount];
+    }
+    return settings;
+}
+
+bool DrumEngine::echoesPending() const
+{
+    if (!timedControl)
+        return !echoes.empty();
+    return std::any_of(timed.slots.begin(), timed.slots.end(),
+                       [](const EchoSlot& slot) { return slot.channel != EchoSlot::freeChannel; });
+}
+
+// ---- Setters --------------------------------------------------------------------------
+
+void DrumEngine::setMasterLevel(int32_t level)
+{
+    master = std::clamp(level, 0, 127);
+    mix.setMasterLevel(master);
+}
+
+void DrumEngine::setEchoTempo(int32_t step) { echoTempoStep = std::clamp(step, 0, 570); }
+
+void DrumEngine::setEchoDivision(int32_t d) { division = std::clamp(d, 0, 10); }
+
+void DrumEngine::setMidiChannel(int32_t channel) { globalMidiChannel = std::clamp(channel, 0, 16); }
+
+void DrumEngine::setHostTempo(double bpm, bool valid)
+{
+    // NaN fails the comparison, so it counts as no tempo.
+    if (valid && bpm > 0.0) {
+        tempo = bpm;
+        tempoValid = true;
+    } else {
+        tempoValid = false;
+    }
+}
+
+void DrumEngine::setBusEnabled(int32_t bus, bool enabled)
+{
+    if (bus >= 1 && bus < numBuses)
+        buses[static_cast<size_t>(bus)] = enabled;
+}
+
+void DrumEngine::setMute(int32_t channel, bool mute)
+{
+    if (!isValidChannel(channel))
+        return;
+    routes[at(channel)].mute = mute;
+    applyEffectiveMutes();
+}
+
+void DrumEngine::setSolo(int32_t channel, bool solo)
+{
+    if (!isValidChannel(channel))
+        return;
+    routes[at(channel)].solo = solo;
+    applyEffectiveMutes();
+}
+
+void DrumEngine::applyEffectiveMutes()
+{
+    const bool anySolo = std::any_of(routes.begin(), routes.end(), [](const ChannelRouting& r) { return r.solo; });
+    for (int32_t c = 0; c < numChannels; ++c)
+        mix.setChannelMute(c, routes[at(c)].mute || (anySolo && !routes[at(c)].solo));
+}
+
+void DrumEngine::setOutput(int32_t channel, int32_t bus)
+{
+    if (isValidChannel(channel))
+        routes[at(channel)].output = static_cast<uint32_t>(bus) < numBuses ? bus : 0;
+}
+
+void DrumEngine::setMidiNote(int32_t channel, int32_t note)
+{
+    if (isValidChannel(channel))
+        midi[at(channel)].note = std::clamp(note, 0, 127);
+}
+
+void DrumEngine::setVelocityCurve(int32_t channel, int32_t curve)
+{
+    if (isValidChannel(channel))
+        midi[at(channel)].velocityCurve = std::clamp(curve, 0, 5);
+}
+
+void DrumEngine::setChromatic(int32_t channel, bool chromatic)
+{
+    if (isValidChannel(channel))
+        midi[at(channel)].chromatic = chromatic;
+}
+
+void DrumEngine::setChromaticChannel(int32_t channel, int32_t midiChannel)
+{
+    if (isValidChannel(channel))
+        midi[at(channel)].chromaticChannel = std::clamp(midiChannel, 1, 16);
+}
+
+void DrumEngine::flushPendingWaves()
+{
+    for (ToneVoice& tone : tones)
+        tone.commitPendingWave();
+}
+
+// ---- Read-only views ------------------------------------------------------------------
+
+namespace {
+size_t viewIndex(int32_t channel) { return isValidChannel(channel) ? static_cast<size_t>(channel) : 0; }
+} // namespace
+
+bool DrumEngine::busEnabled(int32_t bus) const
+{
+    return static_cast<uint32_t>(bus) < numBuses && buses[static_cast<size_t>(bus)];
+}
+
+int32_t DrumEngine::paramValue(int32_t channel, int32_t id) const
+{
+    if (!isValidChannel(channel) || !isValidParamId(id))
+        return 0;
+    return params[at(channel)][id];
+}
+
+ChannelRouting DrumEngine::routing(int32_t channel) const
+{
+    return isValidChannel(channel) ? routes[at(channel)] : ChannelRouting{};
+}
+
+MidiSetup DrumEngine::midiSetup(int32_t channel) const
+{
+    return isValidChannel(channel) ? midi[at(channel)] : MidiSetup{};
+}
+
+int32_t DrumEngine::pitchOffset(int32_t channel) const
+{
+    return isValidChannel(channel) ? pitchOffsets[at(channel)] : 0;
+}
+
+uint16_t DrumEngine::stageCounter(int32_t channel) const
+{
+    return isValidChannel(channel) ? stageCounters[at(channel)] : 0;
+}
+
+const ToneVoice& DrumEngine::toneVoice(int32_t channel) const { return tones[viewIndex(channel)]; }
+
+const NoiseChannel& DrumEngine::noiseChannel(int32_t channel) const { return noiseChannels[viewIndex(channel)]; }
+
+} // namespace zarvo

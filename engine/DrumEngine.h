@@ -1,0 +1,169 @@
+#pragma once
+
+#include "engine/ChannelParams.h"
+#include "engine/ChannelSetup.h"
+#include "engine/ChannelTaps.h"
+#include "engine/ClickVoice.h"
+#include "engine/Distortion.h"
+#include "engine/EchoQueue.h"
+#include "engine/EngineLayout.h"
+#include "engine/Equalizer.h"
+#include "engine/Mixer.h"
+#include "engine/NoiseChannel.h"
+#include "engine/NoiseSource.h"
+#include "engine/TimedControl.h"
+#include "engine/ToneRandom.h"
+#include "engine/ToneSetup.h"
+#include "engine/ToneVoice.h"
+#include "engine/TriggerEvent.h"
+#include "engine/UnitOverride.h"
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace zarvo {
+
+// The six-channel drum synthesizer, advanced one engine sample at a time by tick().
+// Not thread-safe: everything but hitCounts belongs to the thread that ticks it.
+// Nothing called from tick() allocates or locks; queues are reserved up front.
+class DrumEngine {
+public:
+    static constexpr size_t triggerCapacity = 256;
+
+    // timedControl selects the timed control mode; every engine of the system uses false.
+    explicit DrumEngine(bool timedControl = false);
+    DrumEngine(const DrumEngine&) = delete;
+    DrumEngine& operator=(const DrumEngine&) = delete;
+
+    // Renders one engine sample into main L/R, then aux 1..6 L/R. `overrides` replaces
+    // the tone, noise, noise-shift and click outputs each channel path reads.
+    void tick(std::span<int32_t, numOutputs> out, const UnitOverrides* overrides = nullptr,
+              ChannelTaps* taps = nullptr);
+
+    // Queue a hit for the next tick. Out-of-range channels and velocities <= 0 are ignored.
+    void trigger(int32_t channel, int32_t velocity);
+    void noteOn(int32_t note, int32_t velocity, int32_t midiChannel);
+
+    // Stores a sound parameter (clamped to its range) and applies it.
+    void setParam(int32_t channel, int32_t id, int32_t value);
+    void flushPendingWaves();
+
+    void setMasterLevel(int32_t level);
+    void setEchoTempo(int32_t step);
+    void setEchoDivision(int32_t division);
+    void setMidiChannel(int32_t channel);
+    void setHostTempo(double bpm, bool valid);
+    void setBusEnabled(int32_t bus, bool enabled);
+    void setMute(int32_t channel, bool mute);
+    void setSolo(int32_t channel, bool solo);
+    void setOutput(int32_t channel, int32_t bus);
+    void setMidiNote(int32_t channel, int32_t note);
+    void setVelocityCurve(int32_t channel, int32_t curve);
+    void setChromatic(int32_t channel, bool chromatic);
+    void setChromaticChannel(int32_t channel, int32_t midiChannel);
+
+    // Whether echo repeats are still to come.
+    bool echoesPending() const;
+
+    bool noiseIndependent = false;
+    bool echoSync = true;
+    std::array<std::atomic<int32_t>, numChannels> hitCounts{};
+
+    // Read-only views. A channel outside 0..5 reads as defaults; the unit views then
+    // show channel 0.
+    bool isTimedControl() const { return timedControl; }
+    int32_t masterLevel() const { return master; }
+    int32_t echoTempo() const { return echoTempoStep; }
+    int32_t echoDivision() const { return division; }
+    int32_t midiChannel() const { return globalMidiChannel; }
+    double hostTempo() const { return tempo; }
+    bool hostTempoValid() const { return tempoValid; }
+    bool busEnabled(int32_t bus) const;
+    int32_t paramValue(int32_t channel, int32_t id) const;
+    ChannelRouting routing(int32_t channel) const;
+    MidiSetup midiSetup(int32_t channel) const;
+    int32_t pitchOffset(int32_t channel) const;
+    uint16_t stageCounter(int32_t channel) const;
+    int64_t sampleClock() const { return clock; }
+    const Mixer& mixer() const { return mix; }
+    const ToneVoice& toneVoice(int32_t channel) const;
+    const NoiseChannel& noiseChannel(int32_t channel) const;
+    const std::vector<TriggerEvent>& pendingTriggers() const { return pending; }
+    const EchoQueue& echoQueue() const { return echoes; }
+    const std::vector<EchoRepeat>& dueEchoes() const { return due; } // emitted in the last tick
+    const TimedControl& timedState() const { return timed; }
+
+private:
+    // Channel path and tick
+    void runChannelPath(int32_t c, const UnitOverride* override, ChannelTaps* taps);
+    void dispatchStages(int32_t c);
+    uint64_t now() const { return static_cast<uint64_t>(clock) << 32; }
+    EchoClock echoClock() const;
+    EchoChannelSettings echoSettings() const;
+
+    // Hits
+    void queueTrigger(int32_t c, int32_t velocity, int32_t pitchOffset);
+    void controlStep();
+    void startHit(int32_t c, int32_t velocity);
+    void startEchoHit(const EchoRepeat& repeat);
+    void triggerUnits(int32_t c, int32_t level, bool echo);
+    void setupChannel(int32_t c);
+    void chokeMuteGroup(int32_t c);
+    void removeEchoes(int32_t c);
+
+    // Parameter application
+    void applyParam(int32_t c, int32_t id, int32_t previous);
+    void applyToneParam(int32_t c, int32_t id);
+    void applyMixGains(int32_t c);
+    void applyEffectiveMutes();
+
+    // Timed control mode
+    void queueTimedTrigger(const TriggerEvent& event);
+    void timedControlStep();
+    void startTimedHit(int32_t c, int32_t velocity);
+    void openTimedEcho(int32_t c, int32_t level);
+    void runEventClock();
+    void runControlClock();
+    void runEchoClock();
+    void removeTimedEchoes(int32_t c);
+    uint16_t timedEchoSteps() const;
+
+    const bool timedControl;
+    int32_t master = 127;
+    int32_t echoTempoStep = 90;
+    int32_t division = 2;
+    int32_t globalMidiChannel = 0;
+    double tempo = 120.0;
+    bool tempoValid = false;
+    std::array<ChannelParams, numChannels> params{};
+    std::array<ChannelRouting, numChannels> routes{};
+    std::array<MidiSetup, numChannels> midi{};
+    std::array<bool, numBuses> buses{};
+    std::array<Distortion, numChannels> distortions{};
+    std::array<Equalizer, numChannels> equalizers{};
+    std::array<int64_t, numChannels> previousOutputs{};
+    std::array<int64_t, numChannels> outputs{};
+    Mixer mix;
+    NoiseSource noise;
+    std::array<NoiseChannel, numChannels> noiseChannels{};
+    std::array<ClickVoice, numChannels> clicks{};
+    std::array<int32_t, numChannels> noiseSamples{};
+    std::array<ToneVoice, numChannels> tones{};
+    XorShiftRandom randomSource;
+    ToneRandom* random = &randomSource;
+    std::array<int32_t, numChannels> pitchOffsets{};
+    uint16_t smoothingCounter = 0;
+    int64_t clock = 0;
+    std::array<uint16_t, numChannels> stageCounters{};
+    std::vector<TriggerEvent> pending;
+    std::vector<TriggerEvent> taken;
+    std::vector<EchoRepeat> due;
+    EchoQueue echoes;
+    TimedControl timed;
+};
+
+} // namespace zarvo

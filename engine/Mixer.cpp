@@ -1,0 +1,99 @@
+#include "engine/Mixer.h"
+
+#include "engine/FixedPoint.h"
+
+#include <algorithm>
+
+namespace zarvo {
+
+namespace {
+
+// Moves a gain 1/256 of the way to its target, at least one step, landing exactly.
+int32_t stepTowards(int32_t gain, int32_t target)
+{
+    const int32_t d = target - gain;
+    if (d > 0)
+        return gain + (d + 255) / 256;
+    if (d < 0)
+        return gain - (255 - d) / 256;
+    return gain;
+}
+
+// One-pole law of the timed control mode: a rising gain may stop short of its target.
+int32_t onePole(int32_t gain, int32_t target) { return (gain * 255 + target) >> 8; }
+
+int32_t squared(int32_t k) { return fmul(k, k); }
+
+} // namespace
+
+Mixer::Mixer(bool timed) : timedControl(timed) {}
+
+void Mixer::setMasterLevel(int32_t level)
+{
+    level = std::clamp(level, 0, 127);
+    masterGain = squared(level == 127 ? 32767 : level * 258);
+    for (int32_t c = 0; c < numChannels; ++c)
+        updateTargets(c);
+}
+
+void Mixer::setChannelLevel(int32_t channel, int32_t level)
+{
+    if (!isValidChannel(channel))
+        return;
+    level = std::clamp(level, 0, 50);
+    levelGain[static_cast<size_t>(channel)] = squared(level == 50 ? 32767 : level * 655);
+    updateTargets(channel);
+}
+
+void Mixer::setChannelPan(int32_t channel, int32_t pan)
+{
+    if (!isValidChannel(channel))
+        return;
+    pan = std::clamp(pan, 0, 40);
+    const int32_t kl = pan <= 20 ? 32767 : 65520 - 1638 * pan;
+    const int32_t kr = pan < 20 ? pan * 1638 : 32767;
+    panLeft[static_cast<size_t>(channel)] = squared(kl);
+    panRight[static_cast<size_t>(channel)] = squared(kr);
+    updateTargets(channel);
+}
+
+void Mixer::setChannelMute(int32_t channel, bool mute)
+{
+    if (!isValidChannel(channel))
+        return;
+    muted[static_cast<size_t>(channel)] = mute;
+    updateTargets(channel);
+}
+
+void Mixer::updateTargets(int32_t channel)
+{
+    const auto c = static_cast<size_t>(channel);
+    const int32_t a = muted[c] ? 0 : fmul(levelGain[c], masterGain);
+    targetLeft[c] = fmul(a, panLeft[c]);
+    targetRight[c] = fmul(a, panRight[c]);
+}
+
+void Mixer::mix(const std::array<int64_t, numChannels>& v, const std::array<int32_t, numChannels>& bus,
+                std::span<int32_t, numOutputs> out) const
+{
+    std::array<int64_t, numOutputs> acc{};
+    for (size_t c = 0; c < numChannels; ++c) {
+        const auto b = static_cast<size_t>(std::clamp(bus[c], 0, numBuses - 1));
+        acc[2 * b] = sat40(acc[2 * b] + wmul(v[c], gainLeft[c]));
+        acc[2 * b + 1] = sat40(acc[2 * b + 1] + wmul(v[c], gainRight[c]));
+    }
+    // +18 dB: the channel path and the equalizer's dry path each work 12 dB down.
+    for (size_t j = 0; j < numOutputs; ++j)
+        out[j] = pack(sat40(acc[j] * 8));
+}
+
+void Mixer::smooth()
+{
+    const auto law = timedControl ? onePole : stepTowards;
+    for (size_t c = 0; c < numChannels; ++c) {
+        gainLeft[c] = law(gainLeft[c], targetLeft[c]);
+        gainRight[c] = law(gainRight[c], targetRight[c]);
+    }
+}
+
+} // namespace zarvo
