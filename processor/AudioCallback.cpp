@@ -179,7 +179,7 @@ void PluginProcessor::renderFrame()
             holder.trigger(event.channel, event.velocity);
     }
 
-    holder.tick(engineOut.data(), taps);
+    holder.tick(engineOut, taps);
 
     float previewLeft = 0.0f, previewRight = 0.0f;
     bool previewing = false;

@@ -168,9 +168,9 @@ void EngineHolder::noteOn(int note, int velocity, int midiChannelValue)
         engine->noteOn(note, velocity, midiChannelValue);
 }
 
-void EngineHolder::tick(int32_t* out) { engine->tick(out, nullptr, nullptr); }
+void EngineHolder::tick(std::span<int32_t, numOutputs> out) { engine->tick(out); }
 
-void EngineHolder::tick(int32_t* out, ChannelTaps& taps) { engine->tick(out, nullptr, &taps); }
+void EngineHolder::tick(std::span<int32_t, numOutputs> out, ChannelTaps& taps) { engine->tick(out, nullptr, &taps); }
 
 void EngineHolder::flushPendingWaves() { engine->flushPendingWaves(); }
 
@@ -179,6 +179,6 @@ int EngineHolder::hitCount(int channel) const
     return isValidChannel(channel) ? engine->hitCounts[at(channel)].load(std::memory_order_relaxed) : 0;
 }
 
-bool EngineHolder::hasPendingEvents() const { return !engine->echoQueueEmpty(); }
+bool EngineHolder::hasPendingEvents() const { return engine->echoesPending(); }
 
 } // namespace zarvo

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace zarvo {
 
@@ -42,8 +43,8 @@ public:
 
     void trigger(int channel, int velocity);
     void noteOn(int note, int velocity, int midiChannel);
-    void tick(int32_t* out);
-    void tick(int32_t* out, ChannelTaps& taps);
+    void tick(std::span<int32_t, numOutputs> out);
+    void tick(std::span<int32_t, numOutputs> out, ChannelTaps& taps);
     void flushPendingWaves();
 
     int hitCount(int channel) const;

@@ -11,7 +11,7 @@ void Preview::render(int64_t now, float& left, float& right)
         ++nextChannel;
     }
 
-    int32_t out[14];
+    std::array<int32_t, numOutputs> out {};
     holder.tick(out);
     constexpr float scale = 1.0f / 2147483648.0f;
     left += static_cast<float>(out[0]) * scale * gain;
