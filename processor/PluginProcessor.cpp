@@ -4,40 +4,6 @@
 
 #include <string_view>
 
-namespace {
-
-template <typename Text>
-juce::String toJuce(const Text& text)
-{
-    if constexpr (std::is_convertible_v<Text, std::string_view>) {
-        const std::string_view view { text };
-        return juce::String::fromUTF8(view.data(), static_cast<int>(view.size()));
-    } else {
-        return juce::String(text);
-    }
-}
-
-bool isGlobalRowInEdition(const zarvo::host::ParamDef& row)
-{
-    // The Single edition has no independent-noise switch: its one channel has no
-    // other channel to share noise with.
-    return !(zarvo::edition::single && row.id == 103);
-}
-
-bool isChannelRowInEdition(const zarvo::host::ParamDef& row)
-{
-    return !(zarvo::edition::single && (row.id == 100 || row.id == 101));
-}
-
-juce::String parameterName(int channel, const zarvo::host::ParamDef& row)
-{
-    if (channel < 0 || zarvo::edition::single)
-        return toJuce(row.name);
-    return juce::String(channel + 1) + " " + toJuce(row.name);
-}
-
-} // namespace
-
 juce::AudioProcessor::BusesProperties PluginProcessor::makeBuses()
 {
     auto buses = BusesProperties().withOutput("Main", juce::AudioChannelSet::stereo(), true);
@@ -48,42 +14,11 @@ juce::AudioProcessor::BusesProperties PluginProcessor::makeBuses()
     return buses;
 }
 
-namespace {
-
-juce::AudioProcessorValueTreeState::ParameterLayout createLayout(
-    const std::function<zarvo::host::ConversionContext(int)>& context)
-{
-    using namespace zarvo::host;
-    juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    auto add = [&](int channel, const ParamDef& row) {
-        const auto id = PluginProcessor::paramId(channel, row);
-        const auto name = parameterName(channel, row);
-        const auto label = toJuce(row.shortLabel);
-        if (row.isChoice) {
-            juce::StringArray choices;
-            for (const auto& text : choiceNames(row.id))
-                choices.add(toJuce(text));
-            layout.add(std::make_unique<ChoiceParam>(id, name, choices, row.defaultValue, label));
-        } else {
-            layout.add(std::make_unique<IntParam>(id, name, row, label, [context, channel] { return context(channel); }));
-        }
-    };
-    for (const auto& row : globalParamDefs)
-        if (isGlobalRowInEdition(row))
-            add(-1, row);
-    for (int channel = 0; channel < zarvo::edition::playedChannels; ++channel)
-        for (const auto& row : channelParamDefs())
-            if (isChannelRowInEdition(row))
-                add(channel, row);
-    return layout;
-}
-
-} // namespace
-
 PluginProcessor::PluginProcessor()
     : juce::AudioProcessor(makeBuses())
     , parameters(*this, nullptr, zarvo::edition::stateType,
-                 createLayout([this](int channel) { return conversionContext(channel); }))
+                 zarvo::host::createLayout(zarvo::builtEdition,
+                                           [this](int channel) { return conversionContext(channel); }))
 {
     for (int kind = 0; kind < numChannelSettings; ++kind)
         for (int c = 0; c < numChannels; ++c)
@@ -122,21 +57,13 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor() { return createProce
 
 juce::String PluginProcessor::paramId(int channel, const zarvo::host::ParamDef& row)
 {
-    if (channel < 0 || zarvo::edition::single)
-        return toJuce(row.key);
-    return "c" + juce::String(channel + 1) + "_" + toJuce(row.key);
+    return zarvo::host::hostParamId(zarvo::builtEdition, channel, row);
 }
 
 void PluginProcessor::registerParameters()
 {
-    using namespace zarvo::host;
-    for (const auto& row : globalParamDefs)
-        if (isGlobalRowInEdition(row))
-            registerParameter(-1, row);
-    for (int channel = 0; channel < zarvo::edition::playedChannels; ++channel)
-        for (const auto& row : channelParamDefs())
-            if (isChannelRowInEdition(row))
-                registerParameter(channel, row);
+    for (const auto& row : zarvo::host::hostParamRows(zarvo::builtEdition))
+        registerParameter(row.channel, *row.def);
 }
 
 void PluginProcessor::registerParameter(int channel, const zarvo::host::ParamDef& row)
@@ -147,7 +74,7 @@ void PluginProcessor::registerParameter(int channel, const zarvo::host::ParamDef
     jassert(param != nullptr && raw != nullptr);
     paramSlots.push_back({ param, raw, channel, row.id });
 
-    if (row.id == 105)
+    if (row.id == zarvo::host::row::echo_tempo)
         echoTempoParameter = param;
     if (channel < 0)
         return;
@@ -180,7 +107,7 @@ zarvo::host::ConversionContext PluginProcessor::conversionContext(int channel) c
     };
     context.filterType = read(sources[0]);
     context.attackMode = read(sources[1]);
-    context.distType = read(sources[2]);
+    context.distortionType = read(sources[2]);
     return context;
 }
 

@@ -9,7 +9,8 @@
 #include "processor/EditHistory.h"
 #include "processor/EngineHolder.h"
 #include "processor/EventRing.h"
-#include "processor/HostParameters.h"
+#include "processor/HostParamLayout.h"
+#include "processor/ParamAccess.h"
 #include "processor/Preview.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -71,6 +72,7 @@ public:
 
     // Parameters
     static juce::String paramId(int channel, const zarvo::host::ParamDef& row);
+    static int numHostParams() { return zarvo::host::numHostParams(zarvo::builtEdition); }
     juce::RangedAudioParameter* channelParam(int channel, int paramInfoId) const;
     juce::RangedAudioParameter* echoTempoParam() const { return echoTempoParameter; }
     zarvo::host::ConversionContext conversionContext(int channel) const;

@@ -11,6 +11,7 @@ packages=(
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
     libgl-dev libgtk-3-dev
     xvfb xauth imagemagick python3 python3-xlib
+    locales
 )
 
 missing=()
@@ -24,3 +25,13 @@ if [ ${#missing[@]} -gt 0 ]; then
     $sudo_cmd apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# Locales the tests switch to: texts and names must not change with a host's locale
+# (a decimal comma, Turkish case rules).
+for loc in de_DE tr_TR; do
+    if ! locale -a 2>/dev/null | grep -qi "^${loc}\.utf-\?8$"; then
+        sudo_cmd=""
+        [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+        $sudo_cmd localedef -i "$loc" -f UTF-8 "${loc}.UTF-8"
+    fi
+done
