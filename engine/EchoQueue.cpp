@@ -62,15 +62,8 @@ void EchoQueue::advance(uint64_t now, const EchoChannelSettings& settings, const
             repeats.push_back({e.channel, std::min(out, 32767), e.pitchOffset});
 
         EchoEntry next = e;
-        if (e.repeats < 0) {
-            next.level = echoNextLevel(e.level, settings.feedback[c]);
-            if (next.level < echoMinimumLevel)
-                continue;
-        } else {
-            next.repeats = e.repeats - 1;
-            if (next.repeats <= 0)
-                continue;
-        }
+        if (!echoLivesOn(next.level, next.repeats, settings.feedback[c]))
+            continue;
         next.due = e.due + echoPeriod(clock);
         scratch.push_back(next);
     }

@@ -63,4 +63,14 @@ int32_t echoNextLevel(int32_t level, int32_t feedback)
     return static_cast<int32_t>((int64_t{level} * g) >> 15);
 }
 
+bool echoLivesOn(int32_t& level, int32_t& repeats, int32_t feedback)
+{
+    if (repeats < 0) {
+        level = echoNextLevel(level, feedback);
+        return level >= echoMinimumLevel;
+    }
+    --repeats;
+    return repeats > 0;
+}
+
 } // namespace zarvo

@@ -43,4 +43,8 @@ int32_t echoOutputLevel(int32_t level, int32_t amount);
 // Level of the next decaying repeat, from the channel's current echo_feedback.
 int32_t echoNextLevel(int32_t level, int32_t feedback);
 
+// Moves an echo past one repeat: a decaying echo (repeats < 0) loses level, a counted
+// one a repeat. False when the echo ends.
+bool echoLivesOn(int32_t& level, int32_t& repeats, int32_t feedback);
+
 } // namespace zarvo

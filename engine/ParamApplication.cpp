@@ -109,13 +109,13 @@ void DrumEngine::applyToneParam(int32_t c, int32_t id)
         tone.setSetup(toneSetupFor(params[at(c)]), toneRecomputeFlags(id, value));
         return;
     }
-    const int32_t plannedWave = tone.pendingWave >= 0 ? tone.pendingWave : tone.setup.waveCode;
+    const int32_t plannedWave = tone.plannedWave();
     if (id == param::tone_wave) {
         const int32_t code = waveCodeForIndex(value);
         if (code != plannedWave)
             tone.scheduleWave(code, waveChangeDelay, true);
     } else if (id == param::tone_spectra || id == param::tone_timbre) {
-        ToneSetup live = tone.setup;
+        ToneSetup live = tone.setup();
         live.waveCode = plannedWave;
         live.spectra = params[at(c)][param::tone_spectra];
         live.timbre = params[at(c)][param::tone_timbre];

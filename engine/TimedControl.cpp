@@ -135,15 +135,8 @@ void DrumEngine::runEchoClock()
     }
 
     EchoSlot next = taken;
-    if (taken.repeats < 0) {
-        next.level = echoNextLevel(taken.level, params[c][param::echo_feedback]);
-        if (next.level < echoMinimumLevel)
-            return;
-    } else {
-        next.repeats = taken.repeats - 1;
-        if (next.repeats <= 0)
-            return;
-    }
+    if (!echoLivesOn(next.level, next.repeats, params[c][param::echo_feedback]))
+        return;
     next.due = static_cast<uint16_t>(timed.controlStep + timedEchoSteps());
     timed.slots[timed.writeIndex++] = next;
 }

@@ -1,81 +1,353 @@
 #include "engine/ToneVoice.h"
 
+#include "engine/PartialRecords.h"
+#include "engine/ToneArithmetic.h"
+#include "engine/ToneTables.h"
+
+#include <algorithm>
+#include <initializer_list>
+
 namespace zarvo {
+namespace {
+
+// Selectors that have work in each control-rate step (bit s for selector s).
+constexpr uint32_t selectors(std::initializer_list<int> list)
+{
+    uint32_t mask = 0;
+    for (int s : list)
+        mask |= 1u << s;
+    return mask;
+}
+constexpr uint32_t fastSelectors = selectors({0, 1, 2, 3, 4, 5, 6, 8, 9, 11});
+constexpr uint32_t midSelectors = selectors({4, 7, 10, 12});
+constexpr uint32_t slowSelectors = selectors({1, 2, 3, 4, 5, 6});
+
+constexpr bool has(uint32_t mask, int32_t selector) { return ((mask >> selector) & 1u) != 0; }
+
+// Every value inside its parameter's range: the tables are indexed with them.
+ToneSetup clamped(const ToneSetup& s)
+{
+    ToneSetup c;
+    c.waveCode = std::clamp(s.waveCode, 0, 39);
+    c.spectra = std::clamp(s.spectra, 0, 99);
+    c.timbre = std::clamp(s.timbre, 0, 50);
+    c.timbreEnv = std::clamp(s.timbreEnv, 0, 50);
+    c.timbreDecay = std::clamp(s.timbreDecay, 0, 50);
+    c.punch = std::clamp(s.punch, 0, 5);
+    c.decayType = std::clamp(s.decayType, 0, 1);
+    c.decay = std::clamp(s.decay, 0, 50);
+    c.decayLow = std::clamp(s.decayLow, 0, 51);
+    c.pitch = std::clamp(s.pitch, 0, 255);
+    c.bend = std::clamp(s.bend, 0, 100);
+    c.bendTime = std::clamp(s.bendTime, 0, 50);
+    return c;
+}
+
+int32_t punchAmountFor(int32_t punch) { return punch == 4 ? 32767 : punch == 5 ? -16384 : 0; }
+
+constexpr size_t index(int32_t i) { return static_cast<size_t>(i); }
+
+} // namespace
 
 int32_t algorithmForWave(int32_t waveCode)
 {
     switch (waveCode) {
     case 0: return 11;
-    case 21: case 22: return 10;
+    case 21:
+    case 22: return 10;
     case 23: return 0;
     case 24: return 2;
     case 25: return 3;
     case 26: return 1;
-    case 28: case 32: case 33: return 8;
-    case 29: case 30: case 31: case 34: return 9;
+    case 28:
+    case 32:
+    case 33: return 8;
+    case 29:
+    case 30:
+    case 31:
+    case 34: return 9;
     case 35: return 6;
     case 36: return 4;
     case 37: return 5;
-    case 38: case 39: return 7;
+    case 38:
+    case 39: return 7;
     default: return 12;
     }
 }
 
-ToneVoice::ToneVoice() = default;
-
-void ToneVoice::setSetup(const ToneSetup& s, uint32_t flags)
+ToneVoice::ToneVoice()
 {
-    const int32_t effectiveWave = pendingWave >= 0 ? pendingWave : setup.waveCode;
-    const bool waveChange = s.waveCode != effectiveWave || (flags & 16u) != 0;
-    const int32_t inForce = setup.waveCode;
-    setup = s;
-    setup.waveCode = inForce;
-    if (waveChange) {
-        pendingWave = s.waveCode;
-        waveCountdown = 5;
-    }
+    frame.algorithm = algorithmForWave(frame.setup.waveCode);
+    partialSave = partial;
+    selectAlgorithm(frame.algorithm);
+    withFamily([&](auto& family) { family.clearAmplitude(frame); });
+    loadPartials();
+    updateBendDepth();
+    bendDecay = toneTables().decayMultiplier[index(frame.setup.bendTime)];
+    updateRates(15);
 }
 
-void ToneVoice::scheduleWave(int32_t waveCode, int32_t countdown, bool)
+void ToneVoice::setSetup(const ToneSetup& requested, uint32_t flags)
 {
-    pendingWave = waveCode;
-    waveCountdown = countdown;
+    const ToneSetup s = clamped(requested);
+    const bool waveChange = s.waveCode != plannedWave() || (flags & 16) != 0;
+    const ToneSetup old = frame.setup;
+    frame.setup = s;
+    frame.setup.waveCode = old.waveCode;
+    if (s.decayLow != 0)
+        frame.softDecay = s.decayLow - 1;
+    if (waveChange) {
+        fadeOut();
+        change.pendingWave = s.waveCode;
+        change.waveCountdown = 5;
+        change.fading = false;
+    }
+    if (s.spectra != old.spectra || (flags & 4) != 0)
+        loadPartials();
+    const bool pitchChanged = s.pitch != old.pitch;
+    if (s.bend != old.bend || (flags & 32) != 0 || (old.waveCode == 34 && (pitchChanged || (flags & 8) != 0)))
+        updateBendDepth();
+    bendDecay = toneTables().decayMultiplier[index(s.bendTime)];
+    punchAmount = punchAmountFor(s.punch);
+
+    const bool timbreChanged = s.timbre != old.timbre;
+    const bool timbreDecayChanged = s.timbreDecay != old.timbreDecay;
+    uint32_t mask = flags & 15;
+    if (s.decay != old.decay || (s.decayLow != old.decayLow && s.decayLow != 0) || timbreChanged || timbreDecayChanged)
+        mask |= 1;
+    if (timbreChanged || s.timbreEnv != old.timbreEnv || timbreDecayChanged)
+        mask |= 2;
+    if (s.spectra != old.spectra)
+        mask |= 4;
+    if (pitchChanged)
+        mask |= 8;
+    if (mask != 0)
+        updateRates(mask);
+}
+
+void ToneVoice::scheduleWave(int32_t waveCode, int32_t countdown, bool fade)
+{
+    fadeOut();
+    change.pendingWave = std::clamp(waveCode, 0, 39);
+    change.waveCountdown = std::max(countdown, 0);
+    change.fading = fade;
 }
 
 void ToneVoice::commitPendingWave()
 {
-    if (pendingWave >= 0)
+    if (change.pendingWave >= 0)
         switchWave();
 }
 
 void ToneVoice::countDownWave()
 {
-    if (waveCountdown > 0 && --waveCountdown == 0 && pendingWave >= 0)
+    if (change.waveCountdown <= 0)
+        return;
+    --change.waveCountdown;
+    if (change.waveCountdown == 0 && change.pendingWave >= 0)
         switchWave();
 }
 
 void ToneVoice::switchWave()
 {
-    setup.waveCode = pendingWave;
-    pendingWave = -1;
-    waveCountdown = 0;
+    frame.setup.waveCode = change.pendingWave;
+    change.pendingWave = -1;
+    change.waveCountdown = 0;
+    change.fading = false;
+    selectAlgorithm(algorithmForWave(frame.setup.waveCode));
+    withFamily([&](auto& family) { family.clearAmplitude(frame); });
+    loadPartials();
+    updateBendDepth();
+    updateRates(15);
 }
 
-void ToneVoice::trigger(int32_t, ToneRandom&, int32_t) {}
+// Analog selectors share one live area and keep a saved copy each; H1 and the other
+// partial-bank waves share one and swap it with a single saved copy.
+void ToneVoice::selectAlgorithm(int32_t selector)
+{
+    frame.algorithm = selector;
+    if (selector <= 5 && selector != analogBank) {
+        analogBanks[index(analogBank)] = analog;
+        analog = analogBanks[index(selector)];
+        analogBank = selector;
+    } else if ((selector == 11 || selector == 12) && selector != partialBank) {
+        std::swap(partial, partialSave);
+        partialBank = selector;
+    }
+}
+
+void ToneVoice::fadeOut()
+{
+    withFamily([&](auto& family) { family.fadeOut(frame); });
+}
+
+void ToneVoice::updateRates(uint32_t mask)
+{
+    if ((mask & 1) != 0)
+        withFamily([&](auto& family) { family.updateRates(frame); });
+    if (change.fading)
+        fadeOut(); // a rate update never cancels a fade in progress
+}
+
+void ToneVoice::choke()
+{
+    analog.choke();
+    tbridge.choke();
+    ring.choke();
+    fm.choke();
+    cymbal.choke();
+    partial.choke();
+}
+
+void ToneVoice::setGain(int32_t gain) { frame.gain = clampQ15(gain); }
+
+void ToneVoice::loadPartials()
+{
+    const ToneSetup& s = frame.setup;
+    const ToneTables& t = toneTables();
+    switch (frame.algorithm) {
+    case 6:
+        pitchModA = t.tbridgePitch[index(s.spectra)];
+        pitchModB = 0;
+        ratio[1] = 32767;
+        break;
+    case 7: {
+        const auto& row = ringRatioRows[s.waveCode == 39 ? 1 : 0];
+        pitchModA = pitchModB = 0;
+        std::copy(row.begin() + 1, row.end(), ratio.begin() + 1);
+        break;
+    }
+    case 10: {
+        const auto& row = cymbalRatioRows[s.waveCode == 22 ? 1 : 0];
+        pitchModA = pitchModB = 0;
+        std::copy(row.begin() + 1, row.end(), ratio.begin() + 1);
+        break;
+    }
+    case 11:
+    case 12: {
+        const PartialRecord& record = partialRecordFor(s.waveCode);
+        pitchModA = record.pitchMode == 1 ? t.tbridgePitch[index(s.spectra)] : 0;
+        pitchModB = record.pitchMode == 2 ? t.stretch[index(s.spectra)] : 0;
+        for (int32_t i = 1; i < record.count; ++i)
+            ratio[index(i)] = record.ratio[index(i)];
+        break;
+    }
+    default: break; // the other algorithms read only the fundamental
+    }
+}
+
+void ToneVoice::updateBendDepth()
+{
+    const ToneSetup& s = frame.setup;
+    ScaledValue d = toneTables().bend[index(s.bend)];
+    if (frame.algorithm == 10 && d.mantissa > 0)
+        d = scaledMul(d, {0, 528}); // cymbal up-bends are shallower
+    if (s.waveCode == 34) {
+        const int32_t limit = toneTables().c3Limit[index(s.pitch)];
+        if (limit >= 0 && int64_t{limit} * 65536 - shiftAcc(int64_t{d.mantissa} * 65536, d.exponent) < 0)
+            d = {0, limit};
+    }
+    bendDepth = d;
+}
+
+// The fundamental from the pitch, bent and punched, then each partial from the one below.
+void ToneVoice::updateIncrements()
+{
+    const ToneSetup& s = frame.setup;
+    const int32_t row = frame.algorithm == 10 ? 1 : s.waveCode == 34 ? 2 : 0;
+    const int64_t pitch = std::clamp<int64_t>(int64_t{pitchOffset} + s.pitch, 0, 255);
+    const int64_t e = toneTables().pitchIncrement[index(row)][static_cast<size_t>(pitch)];
+
+    const int64_t bend = shiftAcc(int64_t{bendMod} * e * 2, bendShift + bendDepth.exponent - 10);
+    int64_t acc = sat40(bend + e * 65536);
+    const int32_t f = rnd(acc);
+    acc = std::max<int64_t>(sat40(acc + int64_t{punchMod} * f * 2), 0);
+    frame.increment[0] = rnd(acc);
+
+    acc = sat40(acc + e * ratio[1] * 2);
+    const int32_t v = rnd(acc);
+    const int32_t c = rnd(sat40(int64_t{pitchModA} * v * 64));
+    acc = sat40(acc + int64_t{c} * 65536);
+    int32_t g = rnd(acc);
+    acc = sat40(acc + int64_t{pitchModB} * g * 2);
+    frame.increment[1] = acc >= 0 ? rnd(acc) : 0;
+    for (size_t i = 2; i < 16; ++i) {
+        acc = sat40(acc + int64_t{g} * ratio[i] * 2);
+        g = rnd(acc);
+        acc = sat40(acc + int64_t{g} * pitchModB * 2);
+        frame.increment[i] = acc >= 0 ? rnd(acc) : 0; // a negative sum only mutes this partial
+    }
+}
+
+void ToneVoice::trigger(int32_t level, ToneRandom& random, int32_t lane)
+{
+    level = std::clamp(level, 0, 32767);
+    const int32_t l2 = fmul(level, level);
+    level4 = fmul(l2, l2);
+    if (frame.setup.punch == 4 || frame.setup.punch == 5) {
+        punchTimer = 2048; // about one period of the fundamental
+        punchMod = fmul(punchAmount, level4);
+    } else {
+        punchTimer = 0;
+        punchMod = 0;
+    }
+    withFamily([&](auto& family) { family.trigger(frame, level, random, lane); });
+
+    // A hit louder than the decaying bend envelope restarts it at its own level.
+    const int32_t current = bendShift < 16 ? highHalf(bendEnv) >> bendShift : 0;
+    if (level >= current) {
+        bendShift = 0;
+        bendEnv = withHigh(bendEnv, level);
+    }
+    bendMod = fmul(bendDepth.mantissa, highHalf(bendEnv));
+    updateIncrements();
+}
 
 int64_t ToneVoice::tick()
 {
-    lastOutput = 0;
+    lastOutput = withFamily([&](auto& family) { return family.tick(frame); });
     return lastOutput;
 }
 
-void ToneVoice::stepFast() {}
-void ToneVoice::stepMid() {}
-void ToneVoice::stepSlow() {}
-void ToneVoice::stepBend() {}
-void ToneVoice::renormalise() {}
-void ToneVoice::choke() {}
+void ToneVoice::stepFast()
+{
+    if (has(fastSelectors, frame.algorithm))
+        withFamily([&](auto& family) { family.stepFast(frame); });
+}
 
-void ToneVoice::setGain(int32_t g) { gain = g; }
+void ToneVoice::stepMid()
+{
+    if (has(midSelectors, frame.algorithm))
+        withFamily([&](auto& family) { family.stepMid(frame); });
+}
+
+void ToneVoice::stepSlow()
+{
+    if (has(slowSelectors, frame.algorithm))
+        withFamily([&](auto& family) { family.stepSlow(frame); });
+}
+
+void ToneVoice::stepBend()
+{
+    bendEnv = exponentialDecayStep(bendEnv, bendDecay);
+    punchTimer -= frame.increment[0];
+    if (punchTimer < 0) {
+        punchTimer = 0;
+        punchMod = 0;
+    } else {
+        punchMod = punchTimer != 0 ? fmul(level4, punchAmount) : 0;
+    }
+    bendMod = fmul(bendDepth.mantissa, highHalf(bendEnv));
+    updateIncrements();
+}
+
+void ToneVoice::renormalise()
+{
+    if (bendShift < 16 && bendEnv < 0x40000000) {
+        ++bendShift;
+        bendEnv = dblHigh(bendEnv);
+    }
+    withFamily([&](auto& family) { family.renormalise(frame); });
+}
 
 } // namespace zarvo

@@ -1,20 +1,49 @@
 #pragma once
 
+#include "engine/AnalogWave.h"
+#include "engine/CymbalWave.h"
+#include "engine/FmWave.h"
+#include "engine/PartialBankWave.h"
+#include "engine/RingWave.h"
+#include "engine/ScaledValue.h"
+#include "engine/TBridgeWave.h"
+#include "engine/ToneFrame.h"
 #include "engine/ToneRandom.h"
 #include "engine/ToneSetup.h"
 
+#include <array>
 #include <cstdint>
 
 namespace zarvo {
 
-// Algorithm selector 0..12 of a wave code.
+// The algorithm selector 0..12 of a wave code.
 int32_t algorithmForWave(int32_t waveCode);
 
-// The tonal half of a channel. Silent placeholder with the final interface until the
-// tone unit lands; it keeps only the setup and wave bookkeeping the engine reads.
+// The tonal half of a drum channel. It holds the channel's tone setup, picks one of 13
+// algorithms from the wave, and keeps the state of every algorithm family side by side,
+// so that a wave change swaps state instead of rebuilding it.
+//
+// Algorithm families are plain structs, one per family, each being its own state area:
+//   trigger(frame, level, random, lane)  a hit; runs frame.updateDecayBlend(level) itself
+//   tick(frame) -> accumulator           one output sample, already scaled by frame.gain
+//   updateRates(frame)                   recompute the decay rates from frame.setup
+//   stepFast / stepMid / stepSlow(frame) control-rate steps at fs/2, fs/4, fs/16
+//   renormalise(frame)                   every 256 ticks: grow the block exponent
+//   clearAmplitude(frame)                zero the amplitude envelopes (new wave enters silent)
+//   fadeOut(frame)                       kill rates for the selector in force
+//   choke()                              kill rates for every selector of the family
+// The voice calls a step only for the selectors that have work in it (see ToneVoice.cpp);
+// frame.algorithm tells a family which of its selectors is in force. Dispatch is a
+// switch on the selector: no virtual calls on the sample path.
 struct ToneVoice {
     ToneVoice();
-    void setSetup(const ToneSetup& setup, uint32_t flags); // flags 1,2,4,8,16,32
+
+    // Flags: 1 recompute decay rates, 2 timbre changed, 4 reload partials, 8 pitch changed,
+    // 16 force a wave change, 32 force a bend-depth update. A new wave code goes through
+    // the pending-wave mechanism; the wave in force never changes here.
+    void setSetup(const ToneSetup& setup, uint32_t flags);
+    // Fades the current algorithm out and applies the wave after countdown ticks
+    // (countDownWave calls) or at the next commitPendingWave.
     void scheduleWave(int32_t waveCode, int32_t countdown, bool fade);
     void commitPendingWave();
     void countDownWave();
@@ -28,19 +57,71 @@ struct ToneVoice {
     void choke();
     void setGain(int32_t gain);
 
-    int32_t pitchOffset = 0;
+    // The setup in force; its waveCode is the wave playing.
+    const ToneSetup& setup() const { return frame.setup; }
+    // The wave waiting to replace it, -1 when none.
+    int32_t pendingWave() const { return change.pendingWave; }
+    // The wave the voice will play: the pending one if a change waits, else the one in force.
+    int32_t plannedWave() const { return change.pendingWave >= 0 ? change.pendingWave : frame.setup.waveCode; }
+
+    int32_t pitchOffset = 0; // tone_pitch steps added at the next hit (chromatic play)
     int64_t lastOutput = 0;
 
-    // Read by the engine: the setup in force (its waveCode is the wave playing) and
-    // the wave waiting to replace it, -1 when none.
-    ToneSetup setup;
-    int32_t pendingWave = -1;
-
 private:
-    void switchWave();
+    template <class Call>
+    decltype(auto) withFamily(Call&& call)
+    {
+        switch (frame.algorithm) {
+        case 6: return call(tbridge);
+        case 7: return call(ring);
+        case 8:
+        case 9: return call(fm);
+        case 10: return call(cymbal);
+        case 11:
+        case 12: return call(partial);
+        default: return call(analog);
+        }
+    }
 
-    int32_t waveCountdown = 0;
-    int32_t gain = 0;
+    void switchWave();
+    void selectAlgorithm(int32_t selector);
+    void fadeOut();
+    void updateRates(uint32_t mask);
+    void loadPartials();
+    void updateBendDepth();
+    void updateIncrements();
+
+    ToneFrame frame;
+    AnalogWave analog;
+    TBridgeWave tbridge;
+    RingWave ring;
+    FmWave fm;
+    CymbalWave cymbal;
+    PartialBankWave partial;
+
+    ScaledValue bendDepth;
+    int32_t bendDecay = 0; // unsigned 16-bit multiplier of the bend envelope
+    int32_t bendEnv = 0;   // word
+    int32_t bendShift = 0; // block exponent of bendEnv, 0..16
+    int32_t bendMod = 0;
+    int32_t punchTimer = 0;
+    int32_t punchAmount = 0;
+    int32_t level4 = 0; // fourth power of the last hit level
+    int32_t punchMod = 0;
+    int32_t pitchModA = 0;
+    int32_t pitchModB = 0;
+    std::array<int32_t, 16> ratio{}; // Q15 step ratios between partials; entry 0 unused
+
+    struct WaveChange {
+        int32_t pendingWave = -1; // wave code waiting to be applied
+        int32_t waveCountdown = 0; // ticks left before it is
+        bool fading = false;       // a fade of the current algorithm is in force
+    } change;
+
+    int32_t analogBank = 0;
+    int32_t partialBank = 12;
+    std::array<AnalogWave, 6> analogBanks{};
+    PartialBankWave partialSave;
 };
 
 } // namespace zarvo

@@ -244,7 +244,7 @@ TEST(Echo, RepeatsReadTheChannelAsItIsWhenTheyFallDue)
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].repeat.pitchOffset, 24); // the hit's pitch offset is handed on
     EXPECT_EQ(heard[0].repeat.level, rnd(int64_t{32512} * 10 * 1638 * 2));
-    EXPECT_EQ(engine->toneVoice(4).setup.decay, 40); // the repeat set the channel up anew
+    EXPECT_EQ(engine->toneVoice(4).setup().decay, 40); // the repeat set the channel up anew
     EXPECT_EQ(engine->toneVoice(4).pitchOffset, 24);
     // The repeat restarted the stage schedule in its tick.
     const int64_t ticksSince = engine->sampleClock() - 1 - heard[0].tick;

@@ -91,12 +91,12 @@ TEST(ParamApplication, EnvelopeAndToneEditsWaitForTheNextHit)
     engine->setParam(1, param::tone_decay, 40);
     engine->setParam(1, param::tone_pitch, 100);
     tickMany(*engine, 100);
-    EXPECT_EQ(engine->toneVoice(1).setup.decay, 25); // the ringing hit keeps its shape
-    EXPECT_EQ(engine->toneVoice(1).setup.pitch, 120);
+    EXPECT_EQ(engine->toneVoice(1).setup().decay, 25); // the ringing hit keeps its shape
+    EXPECT_EQ(engine->toneVoice(1).setup().pitch, 120);
     hitAndTick(*engine, 1);
-    EXPECT_EQ(engine->toneVoice(1).setup.decay, 40);
-    EXPECT_EQ(engine->toneVoice(1).setup.pitch, 100);
-    EXPECT_EQ(engine->toneVoice(0).setup.decay, 25);
+    EXPECT_EQ(engine->toneVoice(1).setup().decay, 40);
+    EXPECT_EQ(engine->toneVoice(1).setup().pitch, 100);
+    EXPECT_EQ(engine->toneVoice(0).setup().decay, 25);
 }
 
 TEST(ParamApplication, SpectraAndTimbreReachTheRingingVoiceAtOnce)
@@ -104,7 +104,7 @@ TEST(ParamApplication, SpectraAndTimbreReachTheRingingVoiceAtOnce)
     auto engine = makeEngine();
     engine->setParam(0, param::tone_decay, 40); // waits for a hit
     engine->setParam(0, param::tone_spectra, 80);
-    const ToneSetup& s = engine->toneVoice(0).setup;
+    const ToneSetup& s = engine->toneVoice(0).setup();
     EXPECT_EQ(s.spectra, 80);
     EXPECT_EQ(s.decay, 25); // a copy of the setup it plays, not the channel's
     engine->setParam(0, param::tone_timbre, 7);
@@ -115,50 +115,50 @@ TEST(ParamApplication, SpectraAndTimbreReachTheRingingVoiceAtOnce)
     engine->setParam(0, param::tone_wave, 2); // code 24
     tickMany(*engine, 10);
     engine->setParam(0, param::tone_spectra, 60);
-    EXPECT_EQ(engine->toneVoice(0).pendingWave, 24);
+    EXPECT_EQ(engine->toneVoice(0).pendingWave(), 24);
     tickMany(*engine, waveChangeDelay - 11);
-    EXPECT_EQ(engine->toneVoice(0).pendingWave, 24);
+    EXPECT_EQ(engine->toneVoice(0).pendingWave(), 24);
     tickOnce(*engine);
-    EXPECT_EQ(engine->toneVoice(0).setup.waveCode, 24);
+    EXPECT_EQ(engine->toneVoice(0).setup().waveCode, 24);
 }
 
 TEST(ParamApplication, WaveEditSwitchesAfterItsDelayOrAtTheNextHit)
 {
     auto engine = makeEngine();
-    EXPECT_EQ(engine->toneVoice(2).pendingWave, -1); // the initial load schedules nothing
+    EXPECT_EQ(engine->toneVoice(2).pendingWave(), -1); // the initial load schedules nothing
     engine->setParam(2, param::tone_wave, 26);       // the wave in force: nothing scheduled
-    EXPECT_EQ(engine->toneVoice(2).pendingWave, -1);
+    EXPECT_EQ(engine->toneVoice(2).pendingWave(), -1);
 
     engine->setParam(2, param::tone_wave, 0); // code 23
-    EXPECT_EQ(engine->toneVoice(2).pendingWave, 23);
+    EXPECT_EQ(engine->toneVoice(2).pendingWave(), 23);
     tickMany(*engine, waveChangeDelay - 1);
-    EXPECT_EQ(engine->toneVoice(2).setup.waveCode, 7);
+    EXPECT_EQ(engine->toneVoice(2).setup().waveCode, 7);
     tickOnce(*engine);
-    EXPECT_EQ(engine->toneVoice(2).setup.waveCode, 23);
-    EXPECT_EQ(engine->toneVoice(2).pendingWave, -1);
+    EXPECT_EQ(engine->toneVoice(2).setup().waveCode, 23);
+    EXPECT_EQ(engine->toneVoice(2).pendingWave(), -1);
 
     // Back to the playing wave while another change is pending: a change to the
     // playing wave is scheduled.
     engine->setParam(2, param::tone_wave, 1);  // code 26
     engine->setParam(2, param::tone_wave, 0);  // code 23, in force
-    EXPECT_EQ(engine->toneVoice(2).pendingWave, 23);
+    EXPECT_EQ(engine->toneVoice(2).pendingWave(), 23);
 
     // A hit takes the pending wave at once.
     engine->setParam(2, param::tone_wave, 8); // code 35
     hitAndTick(*engine, 2);
-    EXPECT_EQ(engine->toneVoice(2).setup.waveCode, 35);
-    EXPECT_EQ(engine->toneVoice(2).pendingWave, -1);
+    EXPECT_EQ(engine->toneVoice(2).setup().waveCode, 35);
+    EXPECT_EQ(engine->toneVoice(2).pendingWave(), -1);
 
     engine->setParam(2, param::tone_wave, 3); // code 25
     engine->flushPendingWaves();
-    EXPECT_EQ(engine->toneVoice(2).setup.waveCode, 25);
+    EXPECT_EQ(engine->toneVoice(2).setup().waveCode, 25);
 
     // Two edits within the delay: only the second wave plays, a full delay after it.
     engine->setParam(2, param::tone_wave, 4); // code 36
     tickMany(*engine, 500);
     engine->setParam(2, param::tone_wave, 5); // code 37
     tickMany(*engine, waveChangeDelay - 1);
-    EXPECT_EQ(engine->toneVoice(2).setup.waveCode, 25);
+    EXPECT_EQ(engine->toneVoice(2).setup().waveCode, 25);
     tickOnce(*engine);
-    EXPECT_EQ(engine->toneVoice(2).setup.waveCode, 37);
+    EXPECT_EQ(engine->toneVoice(2).setup().waveCode, 37);
 }

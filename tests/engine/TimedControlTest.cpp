@@ -42,13 +42,24 @@ TEST(TimedControl, QueueHolds256TriggersAndDropsTheRestUncounted)
     EXPECT_EQ(engine->hitCounts[1].load(), 256);
 }
 
-TEST(TimedControl, EchoRepeatsOnTheControlClock)
+namespace {
+
+// A timed engine whose `channel` was hit at full velocity in tick 8, control step 1.
+std::unique_ptr<DrumEngine> timedEngineWithEcho(int32_t channel, int32_t feedback)
 {
     auto engine = makeEngine(true);
-    engine->setParam(0, param::echo_feedback, 21);
-    engine->setParam(0, param::echo_amount, 20);
-    engine->trigger(0, 127);
+    engine->setParam(channel, param::echo_feedback, feedback);
+    engine->setParam(channel, param::echo_amount, 20);
+    engine->trigger(channel, 127);
     tickMany(*engine, 8);
+    return engine;
+}
+
+} // namespace
+
+TEST(TimedControl, EchoRepeatsOnTheControlClock)
+{
+    auto engine = timedEngineWithEcho(0, 21);
     ASSERT_TRUE(engine->echoesPending());
     EXPECT_EQ(engine->timedState().slots[0].due, 1 + 375); // 45000 / 120 bpm steps
 
@@ -70,11 +81,7 @@ TEST(TimedControl, EchoRepeatsOnTheControlClock)
 
 TEST(TimedControl, RemovedEchoesKeepTheirSlotAndEndSilently)
 {
-    auto engine = makeEngine(true);
-    engine->setParam(2, param::echo_feedback, 22);
-    engine->setParam(2, param::echo_amount, 20);
-    engine->trigger(2, 127);
-    tickMany(*engine, 8);
+    auto engine = timedEngineWithEcho(2, 22);
     engine->setParam(2, param::echo_feedback, 5);
     const EchoSlot& slot = engine->timedState().slots[0];
     EXPECT_EQ(slot.channel, 2);
@@ -92,13 +99,13 @@ TEST(TimedControl, ParametersApplyAtOnce)
 {
     auto engine = makeEngine(true);
     engine->setParam(1, param::tone_decay, 40);
-    EXPECT_EQ(engine->toneVoice(1).setup.decay, 40);
+    EXPECT_EQ(engine->toneVoice(1).setup().decay, 40);
     // A wave edit is forced through the voice's own change, counted down every
     // fourth control step: five counts, the fifth at control step 20 (tick 965).
     engine->setParam(1, param::tone_wave, 0);
-    EXPECT_EQ(engine->toneVoice(1).pendingWave, 23);
+    EXPECT_EQ(engine->toneVoice(1).pendingWave(), 23);
     tickMany(*engine, 964);
-    EXPECT_EQ(engine->toneVoice(1).setup.waveCode, 7);
+    EXPECT_EQ(engine->toneVoice(1).setup().waveCode, 7);
     tickMany(*engine, 2);
-    EXPECT_EQ(engine->toneVoice(1).setup.waveCode, 23);
+    EXPECT_EQ(engine->toneVoice(1).setup().waveCode, 23);
 }
