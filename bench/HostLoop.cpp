@@ -1,0 +1,142 @@
+// The engine as the plug-in runs it: the host loop of the offline renderer (events
+// due at their engine frame, engine frames rendered as the output resampler asks,
+// previews mixed into the main pair) in 512-sample blocks on one thread.
+//   (a) default kit, main pair, 48 kHz
+//   (b) heavy kit, all 14 outputs, 44.1 / 48 / 96 kHz
+//   (d) heavy kit plus two audition previews playing a kit, 14 outputs, 48 kHz
+// All six channels are hit on every sixteenth note at 174 BPM. "x realtime" is audio
+// seconds per CPU second; "worst block ms" is the slowest block's wall time, to
+// compare with "block ms", the block's duration.
+
+#include "engine/DrumEngine.h"
+#include "engine/ParamInfo.h"
+#include "tools/HostRenderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using zarvo::DrumEngine;
+using zarvo::tools::HostEvent;
+using zarvo::tools::HostRenderer;
+
+constexpr int32_t blockSize = 512;
+constexpr double audioSeconds = 60.0;
+constexpr double warmUpSeconds = 1.0;
+constexpr double tempo = 174.0;
+constexpr int64_t previewHitSpacing = 6855; // engine samples between a kit preview's hits
+
+// The most expensive sound per channel: 16-partial and cymbal waves, resonant noise
+// filters with filter envelope, DRIVE, EQ, click and echo feedback 29, each channel
+// on its own output pair.
+void loadHeavyKit(DrumEngine& engine)
+{
+    // Wave list indexes: d1 and d5 drum heads, H2 harmonic, C1 and C2 cymbals, P1 tuned perc.
+    constexpr std::array<int32_t, 6> waves{26, 16, 30, 35, 36, 22};
+    // Noise filter types LP24, BP12, HP24, BP6, LP12, HP12.
+    constexpr std::array<int32_t, 6> filters{1, 3, 5, 2, 0, 4};
+    namespace p = zarvo::param;
+    for (int32_t c = 0; c < 6; ++c) {
+        const std::array<std::array<int32_t, 2>, 19> values{{
+            {p::tone_wave, waves[static_cast<size_t>(c)]},
+            {p::tone_timbre, 50},
+            {p::tone_timb_env, 40},
+            {p::tone_decay, 45},
+            {p::tone_dec_lo, 40},
+            {p::tone_bend, 70},
+            {p::noise_filter_type, filters[static_cast<size_t>(c)]},
+            {p::noise_filter_res, 20},
+            {p::noise_filter_env, 90},
+            {p::noise_decay, 40},
+            {p::dist_type, 0}, // DRIVE
+            {p::dist_amount, 30},
+            {p::eq_gain, 40},
+            {p::eq_freq, 30},
+            {p::click_level, 40},
+            {p::click_type, 10},
+            {p::echo_feedback, 29},
+            {p::echo_amount, 15},
+            {p::mix, 20},
+        }};
+        for (const auto& [id, value] : values)
+            engine.setParam(c, id, value);
+        engine.setOutput(c, c); // channel 0 on the main bus, the others on aux 1..5
+    }
+}
+
+std::unique_ptr<DrumEngine> makeEngine(bool heavy)
+{
+    auto engine = std::make_unique<DrumEngine>(false);
+    if (heavy)
+        loadHeavyKit(*engine);
+    engine->setHostTempo(tempo, true);
+    engine->flushPendingWaves();
+    return engine;
+}
+
+std::vector<HostEvent> sixteenths(double seconds, int32_t rate)
+{
+    std::vector<HostEvent> events;
+    const double step = 60.0 / tempo / 4.0;
+    for (int64_t i = 0; static_cast<double>(i) * step < seconds; ++i)
+        for (int32_t c = 0; c < 6; ++c)
+            events.push_back({std::llround(static_cast<double>(i) * step * rate), c, 0, i % 4 == 0 ? 120 : 90, 0});
+    return events;
+}
+
+int64_t blocksFor(double rate) { return static_cast<int64_t>(std::ceil(audioSeconds * rate / blockSize)); }
+
+void hostLoop(benchmark::State& state, double rate, bool allOutputs, bool heavy, int32_t previewCount)
+{
+    auto engine = makeEngine(heavy);
+    std::vector<std::unique_ptr<DrumEngine>> previews;
+    HostRenderer renderer(*engine, rate, allOutputs);
+    for (int32_t i = 0; i < previewCount; ++i) {
+        previews.push_back(makeEngine(heavy));
+        renderer.addPreview(*previews.back());
+    }
+    const double blocks = static_cast<double>(state.max_iterations);
+    renderer.schedule(sixteenths(warmUpSeconds + blocks * blockSize / rate, renderer.hostRate()));
+    std::vector<float> block(static_cast<size_t>(blockSize * renderer.outputCount()));
+    int64_t nextPreviewHit = 0;
+    int32_t previewChannel = 0;
+    const auto renderBlock = [&] {
+        // A kit preview plays its channels one after another.
+        if (!previews.empty() && renderer.engineFrames() >= nextPreviewHit) {
+            for (auto& p : previews)
+                p->trigger(previewChannel, 100);
+            previewChannel = (previewChannel + 1) % 6;
+            nextPreviewHit += previewHitSpacing;
+        }
+        renderer.render(block.data(), blockSize);
+    };
+    for (double t = 0; t < warmUpSeconds; t += blockSize / rate)
+        renderBlock();
+
+    double worst = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        renderBlock();
+        worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.counters["x realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * blockSize / rate,
+                                                      benchmark::Counter::kIsRate);
+    state.counters["worst block ms"] = worst * 1e3;
+    state.counters["block ms"] = blockSize * 1e3 / rate;
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(hostLoop, a_default_kit_main_pair_48k, 48000.0, false, false, 0)->Iterations(blocksFor(48000))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(hostLoop, b_heavy_kit_14_outputs_44k1, 44100.0, true, true, 0)->Iterations(blocksFor(44100))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(hostLoop, b_heavy_kit_14_outputs_48k, 48000.0, true, true, 0)->Iterations(blocksFor(48000))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(hostLoop, b_heavy_kit_14_outputs_96k, 96000.0, true, true, 0)->Iterations(blocksFor(96000))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(hostLoop, d_heavy_kit_and_2_previews_48k, 48000.0, true, true, 2)->Iterations(blocksFor(48000))->Unit(benchmark::kMicrosecond);

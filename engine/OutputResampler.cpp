@@ -1,0 +1,233 @@
+#include "engine/OutputResampler.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+#include <numeric>
+
+namespace zarvo {
+namespace {
+
+constexpr int64_t engineClock = 78'000'000; // the engine rate is engineClock / 2048
+constexpr double engineRate = 38085.9375;
+constexpr double kaiserBeta = 10.06126;
+constexpr int32_t wideHalfLength = 32;
+constexpr double wideCutoff = 0.4986871794871795; // 50 Hz below the engine's Nyquist frequency
+
+// Floor division for a positive divisor (C++ division truncates toward zero).
+int64_t floorDiv(int64_t a, int64_t b)
+{
+    const int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+int64_t ceilDiv(int64_t a, int64_t b) { return -floorDiv(-a, b); }
+
+// The host rate to design for: rounded to nearest (ties to even), then kept inside
+// the designable range; NaN counts as too low.
+int32_t designRate(double rate)
+{
+    if (!(rate >= OutputResampler::minDesignRate))
+        return OutputResampler::minDesignRate;
+    if (rate >= OutputResampler::maxDesignRate)
+        return OutputResampler::maxDesignRate;
+    return std::clamp(static_cast<int32_t>(std::nearbyint(rate)), OutputResampler::minDesignRate,
+                      OutputResampler::maxDesignRate);
+}
+
+// Modified Bessel function of order 0 as its power series, summed until a term
+// falls below 1e-17 of the sum, at most 99 terms.
+double besselI0(double x)
+{
+    double sum = 1.0;
+    double term = 1.0;
+    for (int k = 1; k < 99; ++k) {
+        const double q = x / (2.0 * k);
+        term *= q * q;
+        sum += term;
+        if (term < 1e-17 * sum)
+            break;
+    }
+    return sum;
+}
+
+// One prototype coefficient at distance d (in engine frames) from the window centre.
+double prototype(double d, int32_t halfLength, double cutoff, double i0Beta)
+{
+    const double a = halfLength;
+    if (std::fabs(d) >= a)
+        return 0.0;
+    const double twoFc = 2.0 * cutoff;
+    const double x = twoFc * d;
+    double sinc = 1.0;
+    if (x != 0.0) {
+        const double t = x * std::numbers::pi;
+        sinc = std::sin(t) / t;
+    }
+    const double ratio = d / a;
+    const double w = besselI0(kaiserBeta * std::sqrt(1.0 - ratio * ratio));
+    return (w * (twoFc * sinc)) / i0Beta;
+}
+
+// Sum over taps in tap order, each lane on its own running float sum starting at 0.
+// Lanes are channels, so the compiler runs them side by side in vector registers;
+// the tap interpolation rides along off the sums' dependency chain.
+template <int Lanes>
+void accumulate(const float* coefficients, const float* deltas, float fraction, const float* window, int32_t taps,
+                int32_t stride, float* sums)
+{
+    float acc[Lanes] = {};
+    for (int32_t j = 0; j < taps; ++j) {
+        const float s = coefficients[j] + fraction * deltas[j];
+        const float* row = window + static_cast<ptrdiff_t>(j) * stride;
+        for (int c = 0; c < Lanes; ++c)
+            acc[c] += s * row[c];
+    }
+    std::copy(acc, acc + Lanes, sums);
+}
+
+} // namespace
+
+void OutputResampler::prepare(double rate, int32_t channelCount)
+{
+    hostRate_ = designRate(rate);
+    channels_ = std::clamp(channelCount, 1, maxChannels);
+
+    const int64_t hostClock = static_cast<int64_t>(hostRate_) * 2048;
+    const int64_t g = std::gcd(hostClock, engineClock);
+    up_ = hostClock / g;
+    down_ = engineClock / g;
+
+    if (up_ >= down_) {
+        cutoff_ = wideCutoff;
+        halfLength_ = wideHalfLength;
+    } else {
+        const double r = static_cast<double>(down_) / static_cast<double>(up_);
+        halfLength_ = static_cast<int32_t>(std::ceil(32.0 * r));
+        const double halfRate = hostRate_ * 0.5;
+        cutoff_ = ((halfRate - 3985.9375 / r) + halfRate) * 0.5 / engineRate;
+    }
+    taps_ = 2 * halfLength_;
+    latency_ = static_cast<int32_t>(ceilDiv(static_cast<int64_t>(halfLength_) * up_, down_));
+
+    designFilter();
+
+    const int64_t minimumRing = taps_ + 2 * (down_ / up_) + 64;
+    ringSize_ = static_cast<int32_t>(std::bit_ceil(static_cast<uint64_t>(minimumRing)));
+    laneStride_ = static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(channels_)));
+    ring_.assign(static_cast<size_t>(2 * ringSize_) * static_cast<size_t>(laneStride_), 0.0f);
+    pushed_ = 0;
+    produced_ = 0;
+
+    // Output frame 0 by the defining divisions; later frames by stepping.
+    const int64_t t = -static_cast<int64_t>(latency_) * down_;
+    inputFrame_ = floorDiv(t, up_);
+    const int64_t scaled = (t - inputFrame_ * up_) * phaseCount;
+    phase_ = scaled / up_;
+    phaseFraction_ = scaled % up_;
+    stepFrames_ = down_ / up_;
+    stepPhase_ = (down_ % up_) * phaseCount / up_;
+    stepFraction_ = (down_ % up_) * phaseCount % up_;
+}
+
+void OutputResampler::advancePosition()
+{
+    inputFrame_ += stepFrames_;
+    phase_ += stepPhase_;
+    phaseFraction_ += stepFraction_;
+    if (phaseFraction_ >= up_) {
+        phaseFraction_ -= up_;
+        ++phase_;
+    }
+    if (phase_ >= phaseCount) {
+        phase_ -= phaseCount;
+        ++inputFrame_;
+    }
+}
+
+void OutputResampler::designFilter()
+{
+    const size_t rows = phaseCount + 1;
+    std::vector<double> c(rows * static_cast<size_t>(taps_));
+    const double i0Beta = besselI0(kaiserBeta);
+    for (int32_t k = 0; k <= phaseCount; ++k) {
+        const double centre = (halfLength_ - 1) + static_cast<double>(k) / phaseCount;
+        for (int32_t i = 0; i < taps_; ++i)
+            c[rowStart(k) + i] = prototype(centre - i, halfLength_, cutoff_, i0Beta);
+    }
+
+    // Normalise so that the phases 0..1023 average to unity gain.
+    double s = 0.0;
+    for (size_t idx = 0; idx < rowStart(phaseCount); ++idx)
+        s += c[idx];
+    const double scale = phaseCount / s;
+
+    coefficients_.resize(c.size());
+    deltas_.assign(c.size(), 0.0f);
+    for (size_t idx = 0; idx < c.size(); ++idx)
+        coefficients_[idx] = static_cast<float>(scale * c[idx]);
+    for (size_t idx = 0; idx < rowStart(phaseCount); ++idx)
+        deltas_[idx] = static_cast<float>((c[idx + static_cast<size_t>(taps_)] - c[idx]) * scale);
+}
+
+void OutputResampler::pushFrame(const float* frame)
+{
+    if (channels_ == 0)
+        return;
+    const auto p = static_cast<size_t>(pushed_ & (ringSize_ - 1));
+    float* first = ring_.data() + p * static_cast<size_t>(laneStride_);
+    float* mirror = first + static_cast<size_t>(ringSize_) * static_cast<size_t>(laneStride_);
+    std::copy(frame, frame + channels_, first);
+    std::copy(frame, frame + channels_, mirror);
+    ++pushed_;
+}
+
+int64_t OutputResampler::inputNeeded(int64_t n) const
+{
+    if (n == produced_ && channels_ != 0)
+        return inputFrame_ + halfLength_ + 1;
+    return floorDiv((n - latency_) * down_, up_) + halfLength_ + 1;
+}
+
+int64_t OutputResampler::inputPosition(int64_t n) const { return ceilDiv(n * down_, up_); }
+
+void OutputResampler::dotProduct(const float* window, int32_t lanes, float* sums) const
+{
+    const float* c = coefficients_.data() + rowStart(static_cast<int32_t>(phase_));
+    const float* d = deltas_.data() + rowStart(static_cast<int32_t>(phase_));
+    const float f = static_cast<float>(phaseFraction_) / static_cast<float>(up_);
+    switch (lanes) {
+    case 1: accumulate<1>(c, d, f, window, taps_, laneStride_, sums); break;
+    case 2: accumulate<2>(c, d, f, window, taps_, laneStride_, sums); break;
+    case 4: accumulate<4>(c, d, f, window, taps_, laneStride_, sums); break;
+    case 8: accumulate<8>(c, d, f, window, taps_, laneStride_, sums); break;
+    default: accumulate<16>(c, d, f, window, taps_, laneStride_, sums); break;
+    }
+}
+
+void OutputResampler::nextFrame(float* out, uint32_t mask)
+{
+    if (channels_ == 0)
+        return;
+    const uint32_t live = mask & ((1u << channels_) - 1u);
+    if (live != 0) {
+        // A power-of-two mask is a true floor modulo, also for the negative indexes
+        // of the first `latency` frames.
+        const int64_t start = (inputFrame_ - halfLength_ + 1) & (ringSize_ - 1);
+        const float* window = ring_.data() + static_cast<size_t>(start) * static_cast<size_t>(laneStride_);
+        // Only as many lanes as the highest live channel needs.
+        const auto lanes = static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(std::bit_width(live))));
+        float sums[maxChannels];
+        dotProduct(window, std::min(lanes, laneStride_), sums);
+        for (int32_t c = 0; c < channels_; ++c)
+            out[c] = ((live >> c) & 1u) != 0 ? sums[c] : 0.0f;
+    } else {
+        std::fill(out, out + channels_, 0.0f);
+    }
+    ++produced_;
+    advancePosition();
+}
+
+} // namespace zarvo

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace zarvo {
+
+// Converts engine frames (38085.9375 Hz, up to 16 channels) to the host rate by an
+// exact rational ratio L/M and a polyphase Kaiser-windowed sinc of 1024 phases with
+// linear interpolation between neighbouring phases.
+//
+// The tap set is interpolated inside the dot product (each interpolated tap is
+// rounded to float exactly as a separate pass would round it).
+//
+// The ring is frame-major (one row of `laneStride` floats per input frame, each
+// frame written twice so every filter window is contiguous), which lets the dot
+// product run across channels in vector lanes while every channel still sums its
+// taps one at a time in tap order.
+//
+// `prepare` is the only operation that allocates; push and pull never do.
+class OutputResampler {
+public:
+    static constexpr int32_t maxChannels = 16;
+    static constexpr int32_t phaseCount = 1024;
+    // Host rates outside this range are designed as its nearest end: a rate near
+    // 1 Hz would need gigabytes of coefficients.
+    static constexpr int32_t minDesignRate = 8'000;
+    static constexpr int32_t maxDesignRate = 768'000;
+
+    OutputResampler() = default;
+    OutputResampler(const OutputResampler&) = delete;
+    OutputResampler& operator=(const OutputResampler&) = delete;
+
+    // Designs the filter for `rate` and clears the ring and both counters.
+    void prepare(double rate, int32_t channelCount);
+
+    // Appends one engine frame of `channels()` samples.
+    void pushFrame(const float* frame);
+
+    // Engine frames that must have been pushed before output frame n can be computed.
+    int64_t inputNeeded(int64_t n) const;
+
+    // The engine frame that corresponds to host sample position n: ceil(n M / L).
+    int64_t inputPosition(int64_t n) const;
+
+    // Computes output frame `produced()` into out[0 .. channels()-1]; channels whose
+    // bit is clear in `mask` get exactly 0.
+    void nextFrame(float* out, uint32_t mask);
+
+    int32_t hostRate() const { return hostRate_; }
+    int64_t up() const { return up_; }
+    int64_t down() const { return down_; }
+    int32_t channels() const { return channels_; }
+    int32_t halfLength() const { return halfLength_; }
+    int32_t taps() const { return taps_; }
+    int32_t latency() const { return latency_; }
+    int32_t ringSize() const { return ringSize_; }
+    double cutoff() const { return cutoff_; }
+    int64_t pushed() const { return pushed_; }
+    int64_t produced() const { return produced_; }
+
+    // Stored filter rows, phase 0..phaseCount, tap 0..taps()-1.
+    float coefficient(int32_t phase, int32_t tap) const { return coefficients_[rowStart(phase) + tap]; }
+    float delta(int32_t phase, int32_t tap) const { return deltas_[rowStart(phase) + tap]; }
+
+private:
+    size_t rowStart(int32_t phase) const { return static_cast<size_t>(phase) * static_cast<size_t>(taps_); }
+    void designFilter();
+    void dotProduct(const float* window, int32_t lanes, float* sums) const;
+    void advancePosition();
+
+    int32_t hostRate_ = 0;
+    int64_t up_ = 1;
+    int64_t down_ = 1;
+    int32_t channels_ = 0; // 0 until prepared: push and pull then do nothing
+    int32_t halfLength_ = 0;
+    int32_t taps_ = 0;
+    int32_t latency_ = 0;
+    double cutoff_ = 0.0; // as a fraction of the engine rate
+    std::vector<float> coefficients_;
+    std::vector<float> deltas_;
+    int32_t ringSize_ = 0;
+    int32_t laneStride_ = 0; // floats per ring row: channels rounded up to a power of two
+    std::vector<float> ring_;
+    int64_t pushed_ = 0;
+    int64_t produced_ = 0;
+
+    // Where output frame `produced_` sits: engine position (produced_ - latency) M / L
+    // = inputFrame_ + (phase_ + phaseFraction_ / L) / phaseCount. Stepped by exact
+    // integer carries per output frame, so the audio path divides no integers.
+    int64_t inputFrame_ = 0;
+    int64_t phase_ = 0;
+    int64_t phaseFraction_ = 0;
+    int64_t stepFrames_ = 0;   // M / L
+    int64_t stepPhase_ = 0;    // ((M mod L) x phaseCount) / L
+    int64_t stepFraction_ = 0; // ((M mod L) x phaseCount) mod L
+};
+
+} // namespace zarvo
