@@ -6,7 +6,7 @@
 namespace zarvo {
 
 // One hit waiting for its engine sample.
-struct TriggerEvent {
+struct ProcessorEvent {
     int64_t time = 0;    // engine sample index at which the event is due
     int32_t channel = 0; // -1 for a MIDI note event, 0..5 for a channel trigger
     int32_t note = 0;
@@ -21,7 +21,7 @@ public:
     static constexpr int capacity = 4096;
 
     // Returns the index written, or -1 when the ring was full.
-    int push(const TriggerEvent& event)
+    int push(const ProcessorEvent& event)
     {
         const int next = (write + 1) % capacity;
         if (next == read)
@@ -33,13 +33,13 @@ public:
     }
 
     bool empty() const { return read == write; }
-    const TriggerEvent& front() const { return events[static_cast<size_t>(read)]; }
+    const ProcessorEvent& front() const { return events[static_cast<size_t>(read)]; }
     void pop() { read = (read + 1) % capacity; }
     void clear() { read = write = 0; }
     int size() const { return (write - read + capacity) % capacity; }
 
 private:
-    std::array<TriggerEvent, capacity> events {};
+    std::array<ProcessorEvent, capacity> events {};
     int read = 0;
     int write = 0;
 };

@@ -36,7 +36,7 @@ public:
     static constexpr int kPresetBankChannelPresets = 200;
     static constexpr int kPresetBankSounds = 300;
 
-    using TriggerEvent = zarvo::TriggerEvent;
+    using TriggerEvent = zarvo::ProcessorEvent;
     using Preview = zarvo::Preview;
 
     struct ParamSlot {

@@ -12,6 +12,8 @@ struct Bundle {
     int outputBuses;
 };
 
+void PrintTo(const Bundle& bundle, std::ostream* out) { *out << bundle.name; }
+
 const Bundle fullEdition { ZARVO_FULL_VST3, "Zarvo Drums", 215, 7 };
 const Bundle singleEdition { ZARVO_SINGLE_VST3, "Zarvo Drums Single", 37, 1 };
 
@@ -99,6 +101,7 @@ TEST_P(Vst3Host, ANoteSoundsOnTheMainBusWithLatencyReported)
     auto plugin = load(GetParam());
     ASSERT_NE(plugin, nullptr);
     const auto peaks = playNote(*plugin, 36);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(100); // the host hears of latency asynchronously
     EXPECT_GT(plugin->getLatencySamples(), 0);
     EXPECT_GT(std::max(peaks[0], peaks[1]), 0.001f);
 }
@@ -108,8 +111,8 @@ TEST_P(Vst3Host, StateRoundTripThroughTheHost)
     auto plugin = load(GetParam());
     ASSERT_NE(plugin, nullptr);
     auto params = plugin->getParameters();
-    for (int i = 0; i < 8; ++i)
-        params[i]->setValueNotifyingHost(0.25f);
+    for (int i = 0; i < 8; ++i) // one step up from the bottom: a legal value of every parameter
+        params[i]->setValueNotifyingHost(1.0f / static_cast<float>(params[i]->getNumSteps() - 1));
     juce::MemoryBlock state;
     plugin->getStateInformation(state);
 
@@ -165,16 +168,26 @@ TEST(Vst3HostRouting, AChannelRoutedToAnEnabledAuxPlaysThere)
     auto plugin = format.createInstanceFromDescription(*types[0], 48000.0, 512, error);
     ASSERT_NE(plugin, nullptr);
 
-    // Channel 1 goes to aux 1 through the state, as a host would restore it.
+    // Channel 1 goes to aux 1 through the state, as a host would restore it: the
+    // plug-in's own block sits base64-encoded in the host's component state.
+    juce::MemoryBlock hostState;
+    plugin->getStateInformation(hostState);
+    auto hostXml = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
+    ASSERT_NE(hostXml, nullptr);
+    auto* component = hostXml->getChildByName("IComponent");
+    ASSERT_NE(component, nullptr);
     juce::MemoryBlock state;
-    plugin->getStateInformation(state);
+    ASSERT_TRUE(state.fromBase64Encoding(component->getAllSubText()));
     auto xml = juce::AudioProcessor::getXmlFromBinary(state.getData(), static_cast<int>(state.getSize()));
     ASSERT_NE(xml, nullptr);
     auto* setup = xml->getChildByName("SETUP");
     ASSERT_NE(setup, nullptr);
     setup->getChildElement(0)->setAttribute("output", 1);
     juce::AudioProcessor::copyXmlToBinary(*xml, state);
-    plugin->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    component->deleteAllTextElements();
+    component->addTextElement(state.toBase64Encoding());
+    juce::AudioProcessor::copyXmlToBinary(*hostXml, hostState);
+    plugin->setStateInformation(hostState.getData(), static_cast<int>(hostState.getSize()));
 
     auto layout = plugin->getBusesLayout();
     layout.outputBuses.getReference(1) = juce::AudioChannelSet::stereo();
