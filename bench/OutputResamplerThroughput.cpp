@@ -1,5 +1,6 @@
-// The output resampler alone: host frames per second with all 14 outputs computed.
-// Argument: the host rate.
+// The output resampler alone: host frames per second, 14 channels pushed.
+// Arguments: the host rate and how many of the 14 outputs are computed (14, or 2
+// for the main pair alone).
 
 #include "engine/OutputResampler.h"
 
@@ -16,6 +17,7 @@ void outputResampler(benchmark::State& state)
 {
     zarvo::OutputResampler rs;
     rs.prepare(static_cast<double>(state.range(0)), channels);
+    const uint32_t mask = (1u << state.range(1)) - 1u;
     std::array<float, channels> in{};
     std::array<float, channels> out{};
     for (auto _ : state) {
@@ -23,7 +25,7 @@ void outputResampler(benchmark::State& state)
             in.fill(static_cast<float>((rs.pushed() & 255) - 128) * (1.0f / 128.0f));
             rs.pushFrame(in.data());
         }
-        rs.nextFrame(out.data(), (1u << channels) - 1u);
+        rs.nextFrame(out.data(), mask);
         benchmark::DoNotOptimize(out);
     }
     const auto frames = static_cast<double>(rs.produced());
@@ -33,4 +35,9 @@ void outputResampler(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(outputResampler)->Arg(44100)->Arg(48000)->Arg(96000)->Arg(22050);
+BENCHMARK(outputResampler)
+    ->Args({44100, 14})
+    ->Args({48000, 14})
+    ->Args({96000, 14})
+    ->Args({22050, 14})
+    ->Args({48000, 2});

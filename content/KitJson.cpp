@@ -1,6 +1,7 @@
 #include "content/KitJson.h"
 
 #include "content/JsonInteger.h"
+#include "content/JsonText.h"
 #include "content/NameCleaners.h"
 
 namespace zarvo {
@@ -30,15 +31,6 @@ const std::array<juce::Identifier, numParams>& paramKeys()
     return keys;
 }
 
-// Text of a member: strings, numbers and booleans convert; an object or array has no
-// text here (JUCE would give its address), and a missing member gives empty text.
-juce::String textOf(const juce::var& value)
-{
-    if (value.isObject() || value.isArray() || value.isBinaryData() || value.isMethod())
-        return {};
-    return value.toString();
-}
-
 } // namespace
 
 void readChannelJson(const juce::var& object, ChannelParams& params, int& velocityCurve,
@@ -51,7 +43,7 @@ void readChannelJson(const juce::var& object, ChannelParams& params, int& veloci
         name = {};
         return;
     }
-    name = cleanChannelName(textOf(members->getProperty(nameKey)));
+    name = cleanChannelName(jsonText(members->getProperty(nameKey)));
     const auto& keys = paramKeys();
     for (const auto& row : paramInfos) {
         const auto& key = keys[static_cast<size_t>(row.id)];
@@ -86,7 +78,7 @@ std::optional<Kit> readKitJson(const juce::var& object)
         return std::nullopt;
 
     Kit kit;
-    const auto name = textOf(members->getProperty(nameKey));
+    const auto name = jsonText(members->getProperty(nameKey));
     kit.name = name.isEmpty() ? kInitKitName : name;
     if (members->hasProperty(echoTempoKey))
         kit.echoTempo = jsonInteger(members->getProperty(echoTempoKey), 0,

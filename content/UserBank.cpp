@@ -9,7 +9,6 @@
 #include "platform/UserDataFolder.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -19,7 +18,9 @@ constexpr int bankVersion = 1;
 
 // Long enough for any healthy holder (a store takes milliseconds); a holder that
 // hangs beyond it must not stop the user from storing.
-constexpr int storeLockTimeoutMs = 10000;
+constexpr int fileLockTimeoutMs = 10000;
+
+enum class FileState { missing, read, unreadable };
 
 int clampSlot(int slot)
 {
@@ -31,8 +32,8 @@ juce::File lockFileFor(const juce::File& bankFile)
     return bankFile.getSiblingFile("." + bankFile.getFileName() + ".lock");
 }
 
-// The "slots" array of a bank file, or null when the file is missing or unreadable.
-// The returned var keeps the array alive.
+// The "slots" array of a bank file, or a void var when the file is missing or
+// unreadable (too large, too deep, not JSON, or without a "slots" array).
 juce::var readSlotList(const juce::File& file)
 {
     const auto document = zarvo::readCheckedJsonFile(file);
@@ -42,71 +43,45 @@ juce::var readSlotList(const juce::File& file)
     return list.isArray() ? list : juce::var {};
 }
 
+// The 100 kits a bank file holds; slots it does not fill are empty.
+std::vector<Kit> readKits(const juce::File& file, FileState& state)
+{
+    std::vector<Kit> kits(UserBank::numSlots);
+    state = FileState::missing;
+    if (file == juce::File {} || !file.existsAsFile())
+        return kits;
+    const auto slotList = readSlotList(file);
+    const auto* list = slotList.getArray();
+    state = list != nullptr ? FileState::read : FileState::unreadable;
+    const int count = list != nullptr ? std::min(list->size(), UserBank::numSlots) : 0;
+    for (int i = 0; i < count; ++i) {
+        if (auto kit = zarvo::readKitJson(list->getReference(i))) {
+            kit->name = zarvo::cleanKitName(kit->name);
+            kits[static_cast<size_t>(i)] = std::move(*kit);
+        }
+    }
+    return kits;
+}
+
 bool isUnreadable(const juce::File& file)
 {
     return file.existsAsFile() && !readSlotList(file).isArray();
 }
 
-} // namespace
-
-UserBank::UserBank()
+// Writes the document into a hidden temporary file beside the bank, makes it durable
+// and then moves it over the bank, so the bank is always either the old or the
+// complete new file.
+bool writeKits(const juce::File& file, const std::vector<Kit>& kits)
 {
-    load();
-}
-
-void UserBank::load()
-{
-    loadFrom(getFile());
-}
-
-UserBank::FileState UserBank::loadFrom(const juce::File& file)
-{
-    std::vector<Kit> loaded(numSlots);
-    FileState state = FileState::missing;
-    if (file != juce::File {} && file.existsAsFile()) {
-        state = FileState::unreadable;
-        const auto slotList = readSlotList(file);
-        if (const auto* list = slotList.getArray()) {
-            state = FileState::read;
-            const int count = std::min(list->size(), numSlots);
-            for (int i = 0; i < count; ++i) {
-                if (auto kit = zarvo::readKitJson(list->getReference(i))) {
-                    kit->name = zarvo::cleanKitName(kit->name);
-                    loaded[static_cast<size_t>(i)] = std::move(*kit);
-                }
-            }
-        }
-    }
-    const juce::ScopedLock scope { lock };
-    std::move(loaded.begin(), loaded.end(), slots.begin());
-    return state;
-}
-
-bool UserBank::save()
-{
-    const auto file = getFile();
-    if (file == juce::File {} || !file.getParentDirectory().createDirectory())
-        return false;
-    const zarvo::platform::FileLock fileLock { lockFileFor(file), storeLockTimeoutMs };
-    if (isUnreadable(file) && !file.moveFileTo(unreadableCopyFor(file)))
-        return false;
-    return writeTo(file);
-}
-
-bool UserBank::writeTo(const juce::File& file) const
-{
-    juce::Array<juce::var> kits;
-    kits.ensureStorageAllocated(numSlots);
-    {
-        const juce::ScopedLock scope { lock };
-        for (const auto& kit : slots)
-            kits.add(zarvo::writeKitJson(kit));
-    }
+    juce::Array<juce::var> kitObjects;
+    kitObjects.ensureStorageAllocated(static_cast<int>(kits.size()));
+    for (const auto& kit : kits)
+        kitObjects.add(zarvo::writeKitJson(kit));
     auto* members = new juce::DynamicObject();
     const juce::var document { members };
     members->setProperty("format", bankFormat);
     members->setProperty("version", bankVersion);
-    members->setProperty("slots", kits);
+    members->setProperty("slots", kitObjects);
     // JUCE's multi-line layout already ends its lines with CR LF.
     const auto text = juce::JSON::toString(document, false);
 
@@ -128,6 +103,37 @@ bool UserBank::writeTo(const juce::File& file) const
     return true;
 }
 
+// Before a bank file that cannot be read is replaced, it is moved aside: the user's
+// kits may still be recoverable from it by hand.
+bool keepIfUnreadable(const juce::File& file, FileState state)
+{
+    return state != FileState::unreadable || file.moveFileTo(UserBank::unreadableCopyFor(file));
+}
+
+} // namespace
+
+UserBank::UserBank()
+{
+    load();
+}
+
+void UserBank::load()
+{
+    FileState state;
+    replaceSlots(readKits(getFile(), state));
+}
+
+bool UserBank::save()
+{
+    const auto file = getFile();
+    if (file == juce::File {} || !file.getParentDirectory().createDirectory())
+        return false;
+    const auto kits = copySlots();
+    const zarvo::platform::FileLock fileLock { lockFileFor(file), fileLockTimeoutMs };
+    const auto state = isUnreadable(file) ? FileState::unreadable : FileState::read;
+    return keepIfUnreadable(file, state) && writeKits(file, kits);
+}
+
 bool UserBank::store(int slot, const Kit& kit)
 {
     if (slot < 0 || slot >= numSlots)
@@ -137,19 +143,28 @@ bool UserBank::store(int slot, const Kit& kit)
     // Held from the re-read to the write, so a store elsewhere cannot slip in between.
     // Should it not be had in time, storing anyway beats dropping the user's kit.
     const zarvo::platform::FileLock fileLock { haveFolder ? lockFileFor(file) : juce::File {},
-                                               storeLockTimeoutMs };
-    const auto state = loadFrom(file);
-    {
-        const juce::ScopedLock scope { lock };
-        auto& target = slots[static_cast<size_t>(slot)];
-        target = kit;
-        target.name = zarvo::cleanKitName(kit.name);
-    }
-    if (!haveFolder)
-        return false;
-    if (state == FileState::unreadable && !file.moveFileTo(unreadableCopyFor(file)))
-        return false;
-    return writeTo(file);
+                                               fileLockTimeoutMs };
+    FileState state;
+    auto kits = readKits(file, state);
+    auto& target = kits[static_cast<size_t>(slot)];
+    target = kit;
+    target.name = zarvo::cleanKitName(kit.name);
+    // The file is written from this copy, not from the slots, so a load on another
+    // thread meanwhile cannot take the new kit out of what is written.
+    replaceSlots(kits);
+    return haveFolder && keepIfUnreadable(file, state) && writeKits(file, kits);
+}
+
+void UserBank::replaceSlots(Slots kits)
+{
+    const juce::ScopedLock scope { lock };
+    std::move(kits.begin(), kits.end(), slots.begin());
+}
+
+UserBank::Slots UserBank::copySlots() const
+{
+    const juce::ScopedLock scope { lock };
+    return { slots.begin(), slots.end() };
 }
 
 int UserBank::firstEmptySlot() const

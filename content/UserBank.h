@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <vector>
 
 // The USER bank: 100 kits of the user's own, shared by every instance on the machine
 // through one file, "User Bank.json". The slots in memory are only a cache of the
@@ -55,10 +56,10 @@ public:
     static juce::File unreadableCopyFor(const juce::File& bankFile);
 
 private:
-    enum class FileState { missing, read, unreadable };
+    using Slots = std::vector<Kit>;
 
-    FileState loadFrom(const juce::File& file);
-    bool writeTo(const juce::File& file) const;
+    void replaceSlots(Slots kits);
+    Slots copySlots() const;
 
     juce::CriticalSection lock;
     std::array<Kit, numSlots> slots {};

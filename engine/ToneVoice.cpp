@@ -84,7 +84,11 @@ ToneVoice::ToneVoice()
     loadPartials();
     updateBendDepth();
     bendDecay = toneTables().decayMultiplier[index(frame.setup.bendTime)];
+    configureFamily();
     updateRates(15);
+    // A fresh voice plays at its pitch from the start: the holds, sweeps and reciprocals
+    // that a hit's slow step takes from the increments must not see zeros.
+    updateIncrements();
 }
 
 void ToneVoice::setSetup(const ToneSetup& requested, uint32_t flags)
@@ -109,6 +113,7 @@ void ToneVoice::setSetup(const ToneSetup& requested, uint32_t flags)
         updateBendDepth();
     bendDecay = toneTables().decayMultiplier[index(s.bendTime)];
     punchAmount = punchAmountFor(s.punch);
+    configureFamily();
 
     const bool timbreChanged = s.timbre != old.timbre;
     const bool timbreDecayChanged = s.timbreDecay != old.timbreDecay;
@@ -123,6 +128,8 @@ void ToneVoice::setSetup(const ToneSetup& requested, uint32_t flags)
         mask |= 8;
     if (mask != 0)
         updateRates(mask);
+    if (pitchChanged)
+        updateIncrements(); // so a hit right after a pitch change steps from the new pitch
 }
 
 void ToneVoice::scheduleWave(int32_t waveCode, int32_t countdown, bool fade)
@@ -155,10 +162,12 @@ void ToneVoice::switchWave()
     change.waveCountdown = 0;
     change.fading = false;
     selectAlgorithm(algorithmForWave(frame.setup.waveCode));
+    configureFamily();
     withFamily([&](auto& family) { family.clearAmplitude(frame); });
     loadPartials();
     updateBendDepth();
     updateRates(15);
+    updateIncrements(); // the new wave's partials and pitch scale, for its first slow steps
 }
 
 // Analog selectors share one live area and keep a saved copy each; H1 and the other
@@ -199,7 +208,21 @@ void ToneVoice::choke()
     partial.choke();
 }
 
-void ToneVoice::setGain(int32_t gain) { frame.gain = clampQ15(gain); }
+void ToneVoice::setGain(int32_t gain)
+{
+    frame.gain = clampQ15(gain);
+    configureFamily();
+}
+
+// Families that cache values of the setup and the gain refresh them here, so their
+// samples never recompute them. Another family's cache is refreshed when it takes over.
+void ToneVoice::configureFamily()
+{
+    withFamily([&](auto& family) {
+        if constexpr (requires { family.configure(frame); })
+            family.configure(frame);
+    });
+}
 
 void ToneVoice::loadPartials()
 {

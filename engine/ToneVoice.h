@@ -24,6 +24,7 @@ int32_t algorithmForWave(int32_t waveCode);
 // so that a wave change swaps state instead of rebuilding it.
 //
 // Algorithm families are plain structs, one per family, each being its own state area:
+//   configure(frame)                     optional: refresh values cached from setup and gain
 //   trigger(frame, level, random, lane)  a hit; runs frame.updateDecayBlend(level) itself
 //   tick(frame) -> accumulator           one output sample, already scaled by frame.gain
 //   updateRates(frame)                   recompute the decay rates from frame.setup
@@ -63,6 +64,8 @@ struct ToneVoice {
     int32_t pendingWave() const { return change.pendingWave; }
     // The wave the voice will play: the pending one if a change waits, else the one in force.
     int32_t plannedWave() const { return change.pendingWave >= 0 ? change.pendingWave : frame.setup.waveCode; }
+    // The 16-bit phase increments in force; entry 0 is the fundamental.
+    const std::array<int32_t, 16>& increments() const { return frame.increment; }
 
     int32_t pitchOffset = 0; // tone_pitch steps added at the next hit (chromatic play)
     int64_t lastOutput = 0;
@@ -86,6 +89,7 @@ private:
     void switchWave();
     void selectAlgorithm(int32_t selector);
     void fadeOut();
+    void configureFamily();
     void updateRates(uint32_t mask);
     void loadPartials();
     void updateBendDepth();

@@ -9,13 +9,15 @@ std::vector<RenderEvent> demoPattern()
 {
     constexpr double sixteenth = 60.0 / 120.0 / 4.0;
     // One row per channel, one letter per sixteenth of a bar: X accent, x normal, - rest.
+    // At most one hit per step: the six default channels sound alike, so hits that
+    // coincide would add up in phase and clip.
     constexpr std::array<std::string_view, 6> bar{
-        "X-----x-X-x-----",
-        "----X-------X--x",
-        "x-x-x-x-x-x-x-xx",
-        "--------------x-",
-        "X---------------",
-        "-x--x--x--x---x-",
+        "X-------X-----x-",
+        "----X-------X---",
+        "--x-------x-----",
+        "-----------x----",
+        "------x---------",
+        "-x-------------x",
     };
     std::vector<RenderEvent> events;
     for (int32_t barIndex = 0; barIndex < 2; ++barIndex) {
@@ -27,7 +29,7 @@ std::vector<RenderEvent> demoPattern()
                 RenderEvent e;
                 e.time = (barIndex * 16 + step) * sixteenth;
                 e.channel = channel;
-                e.velocity = c == 'X' ? 120 : 80;
+                e.velocity = c == 'X' ? 90 : 64;
                 events.push_back(e);
             }
         }
@@ -37,7 +39,7 @@ std::vector<RenderEvent> demoPattern()
         RenderEvent e;
         e.time = (32 + i) * sixteenth;
         e.note = 36 + i;
-        e.velocity = 70 + 10 * i;
+        e.velocity = 60 + 8 * i;
         e.midiChannel = 1;
         events.push_back(e);
     }

@@ -64,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChannelCase { R"({"name": "\tKick\n", "unknown": 5})", {}, 0, "Kick" },
         ChannelCase { R"({"name": 12})", {}, 0, "12" },
         ChannelCase { R"({"name": {"a": 1}})", {}, 0, "" },
+        ChannelCase { R"({"name": "Tom \ud800\udd41 \udd41\ud800!"})", {}, 0, "Tom \xf0\x90\x85\x81 !" },
         ChannelCase { R"([{"level": 1}])", {}, 0, "" }));
 
 TEST(ChannelWrite, WritesNameOnlyWhenCleanNameIsNotEmptyAndCurveLast)
@@ -113,6 +114,7 @@ Kit sampleKit()
         kit.channelNames[i] = c % 2 == 0 ? juce::String("Ch ") + juce::String(c) : juce::String();
     }
     kit.channelNames[1] = juce::String::fromUTF8("T\xc3\xa9l\xc3\xa9phone"); // kept: only controls are dropped
+    kit.channelNames[3] = juce::String::fromUTF8("Kick \xf0\x9f\xa5\x81"); // beyond U+FFFF: written as two escapes
     return kit;
 }
 

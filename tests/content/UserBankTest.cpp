@@ -13,8 +13,10 @@ class UserBankTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // ctest runs tests in parallel processes: a unique name, not just a free one.
         folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getNonexistentChildFile("zarvo-user-bank-test", "");
+                     .getChildFile("zarvo-user-bank-test-" + juce::Uuid().toString());
+        ASSERT_FALSE(folder.exists());
         ASSERT_TRUE(folder.createDirectory());
         ::setenv("ZARVO_DRUMS_TEST_DATA_DIR", folder.getFullPathName().toRawUTF8(), 1);
     }

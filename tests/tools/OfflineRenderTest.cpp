@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 #include <string>
 #include <unistd.h>
 
@@ -23,7 +28,105 @@ uintmax_t wavBytes(int64_t frames, int32_t channels)
     return (channels > 2 ? 68u : 44u) + data + (data & 1);
 }
 
+// Reads back what the renderer wrote: 24-bit samples as floats, interleaved.
+struct Wav {
+    int32_t channels = 0;
+    int32_t rate = 0;
+    std::vector<float> samples;
+    size_t frames() const { return channels == 0 ? 0 : samples.size() / static_cast<size_t>(channels); }
+    float at(size_t frame, int32_t channel) const { return samples[frame * static_cast<size_t>(channels) + static_cast<size_t>(channel)]; }
+};
+
+Wav readWav(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> b{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    Wav w;
+    if (b.size() < 44)
+        return w;
+    const auto le = [&](size_t at, int bytes) {
+        uint32_t v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = (v << 8) | b[at + static_cast<size_t>(i)];
+        return v;
+    };
+    w.channels = static_cast<int32_t>(le(22, 2));
+    w.rate = static_cast<int32_t>(le(24, 4));
+    const size_t data = 20 + le(16, 4) + 8;
+    const size_t bytes = le(data - 4, 4);
+    for (size_t at = data; at + 3 <= data + bytes && at + 3 <= b.size(); at += 3) {
+        int32_t v = static_cast<int32_t>(le(at, 3));
+        if (v >= 0x800000)
+            v -= 0x1000000;
+        w.samples.push_back(static_cast<float>(v) / 8388608.0f);
+    }
+    return w;
+}
+
+double peak(const Wav& w, int32_t channel, size_t from, size_t to)
+{
+    double p = 0;
+    for (size_t f = from; f < std::min(to, w.frames()); ++f)
+        p = std::max(p, static_cast<double>(std::fabs(w.at(f, channel))));
+    return p;
+}
+
+Wav render(RenderJob job, const std::string& name)
+{
+    job.outputPath = tempPath(name);
+    const RenderOutcome outcome = renderToWav(job);
+    EXPECT_TRUE(outcome.ok) << outcome.error;
+    const Wav w = readWav(job.outputPath);
+    std::filesystem::remove(job.outputPath);
+    return w;
+}
+
 } // namespace
+
+// The resampler's delay is taken out: a hit sounds at its own time in the file, not
+// before (beyond the filter's short pre-ring) and not later.
+TEST(OfflineRender, HitStartsAtItsTime)
+{
+    RenderJob job;
+    job.hostRate = 44100;
+    job.length = 1.0;
+    job.events.push_back({0.5, 0, 0, 127, 0});
+    const Wav w = render(job, "timing.wav");
+    ASSERT_EQ(w.channels, 2);
+    ASSERT_EQ(w.rate, 44100);
+    ASSERT_EQ(w.frames(), 44100u);
+    const size_t hit = 22050;
+    size_t onset = 0;
+    while (onset < w.frames() && std::fabs(w.at(onset, 0)) < 1e-3f)
+        ++onset;
+    // The engine adds a tick or two; uncompensated, the filter delay would add 38 frames.
+    EXPECT_GE(onset, hit);
+    EXPECT_LE(onset, hit + 6);
+    EXPECT_EQ(peak(w, 0, 0, hit - 44), 0.0); // nothing but the filter's 1 ms pre-ring ahead of the hit
+    EXPECT_GT(peak(w, 0, hit, hit + 441), 0.1);
+}
+
+TEST(OfflineRender, AllOutputsFollowTheRouting)
+{
+    RenderJob job;
+    job.allOutputs = true;
+    job.length = 0.5;
+    job.routes.push_back({2, 4});             // channel 3 -> aux 4 (outputs 8 and 9)
+    job.routes.push_back({1, 2});             // channel 2 -> aux 2 (outputs 4 and 5)
+    job.events.push_back({0.0, 2, 0, 127, 0}); // trigger of channel 3
+    job.events.push_back({0.1, -1, 37, 127, 1}); // MIDI note 37: channel 2's default note
+    const Wav w = render(job, "routing.wav");
+    ASSERT_EQ(w.channels, 14);
+    for (int32_t out = 0; out < 14; ++out) {
+        const bool live = out == 4 || out == 5 || out == 8 || out == 9;
+        if (live)
+            EXPECT_GT(peak(w, out, 0, w.frames()), 0.01) << "output " << out;
+        else
+            EXPECT_EQ(peak(w, out, 0, w.frames()), 0.0) << "output " << out;
+    }
+    // The note at 0.1 s reaches aux 2 only from then on.
+    EXPECT_EQ(peak(w, 4, 0, 4800 - 48), 0.0);
+}
 
 TEST(OfflineRender, FixedLengthWritesExactlyThatManyFrames)
 {
