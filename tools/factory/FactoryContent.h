@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Presets.h"
+#include "Role.h"
+#include "Voice.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zarvo::factory {
+
+// A kit channel by position: bank and kit index, channel 0..5.
+struct ChannelRef {
+    int bank = 0;
+    int kit = 0;
+    int channel = 0;
+};
+
+struct KitChannel {
+    Role role = Role::kick;
+    Voice voice;
+    int presetIndex = -1;            // the channel plays this preset, unchanged
+    std::optional<ChannelRef> copyOf; // the channel plays an earlier kit's channel, unchanged
+};
+
+struct FactoryKit {
+    std::string name;
+    std::string category;
+    int echoTempo = 90;
+    std::array<KitChannel, 6> channels;
+};
+
+struct KitBank {
+    std::string name;
+    int order = 0;
+    std::vector<FactoryKit> kits;
+};
+
+struct FactoryContent {
+    std::vector<Preset> presets;
+    std::vector<KitBank> banks;
+    std::vector<std::vector<ChannelRef>> presetCopies; // per preset, the kit channels that play it
+};
+
+// Everything the four documents hold, from one seed.
+FactoryContent makeFactoryContent(uint64_t seed);
+
+} // namespace zarvo::factory
