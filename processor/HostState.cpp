@@ -1,15 +1,30 @@
 #include "processor/PluginProcessor.h"
 
+#include "content/FactoryLibrary.h"
 #include "content/NameCleaners.h"
+#include "content/UserBank.h"
 
 namespace {
 
 size_t at(int index) { return static_cast<size_t>(index); }
 
-constexpr int maxPresetBank = PluginProcessor::kPresetBankSounds;
-
 // Settings written per channel, in attribute order; the Single edition has no output bus.
 constexpr int savedSettingCount = zarvo::edition::single ? 4 : numChannelSettings;
+
+// Whether a restored preset position names something that exists in this build.
+bool isKnownPresetPosition(int bank, int index)
+{
+    const auto& library = FactoryLibrary::instance();
+    auto within = [index](size_t count) { return index >= 0 && static_cast<size_t>(index) < count; };
+    if (bank >= 0 && static_cast<size_t>(bank) < library.banks().size())
+        return within(library.banks()[static_cast<size_t>(bank)].kits.size());
+    switch (bank) {
+        case PluginProcessor::kPresetBankUser: return !zarvo::edition::single && within(UserBank::numSlots);
+        case PluginProcessor::kPresetBankChannelPresets: return within(library.presets().size());
+        case PluginProcessor::kPresetBankSounds: return within(library.sounds().size());
+        default: return false;
+    }
+}
 
 } // namespace
 
@@ -60,8 +75,9 @@ void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
     const bool random = static_cast<int>(tree.getProperty("presetRandom", 0)) != 0;
     for (auto* attribute : { "kitName", "stateVersion", "presetBank", "presetIndex", "presetRandom" })
         tree.removeProperty(attribute, nullptr);
-    // A position that names no bank we know is no position at all.
-    if (bank < 0 || bank > maxPresetBank || index < 0) {
+    // A position that names nothing we know (another version's content, a damaged
+    // document) is no position at all.
+    if (!isKnownPresetPosition(bank, index)) {
         bank = -1;
         index = -1;
     }

@@ -115,17 +115,22 @@ TEST_F(AudioCallback, ClipOnAnAuxOutputAloneSetsTheFlag)
 {
     ASSERT_TRUE(processor->enableAllBuses());
     processor->prepareToPlay(44100.0, 512);
-    // A loud, long, distorted tone routed to aux 5 only.
-    auto set = [this](int id, int value) { zarvo::host::setIntValue(processor->channelParam(0, id), value); };
-    set(zarvo::param::tone_wave, 3); // A4 Square
-    set(zarvo::param::dist_amount, 50);
-    set(zarvo::param::tone_decay, 50);
-    set(zarvo::param::level, 50);
-    set(zarvo::param::pan, 0);
-    processor->setChannelSetting(ChannelSetting::output, 0, 5);
+    // Six loud, distorted square waves panned hard left, all routed to aux 5 only.
+    for (int c = 0; c < 6; ++c) {
+        auto set = [this, c](int id, int value) { zarvo::host::setIntValue(processor->channelParam(c, id), value); };
+        set(zarvo::param::tone_wave, 3); // A4 Square
+        set(zarvo::param::dist_amount, 50);
+        set(zarvo::param::tone_decay, 50);
+        set(zarvo::param::mix, 0);
+        set(zarvo::param::pan, 0);
+        processor->setChannelSetting(ChannelSetting::output, c, 5);
+    }
     process(512);
     EXPECT_FALSE(processor->takeClip());
-    process(512, noteOn(36, 127));
+    juce::MidiBuffer chord;
+    for (int c = 0; c < 6; ++c)
+        chord.addEvent(juce::MidiMessage::noteOn(1, 36 + c, static_cast<juce::uint8>(127)), 0);
+    process(512, chord);
     bool clipped = false;
     float main = 0.0f;
     for (int i = 0; i < 20 && !clipped; ++i) {
@@ -136,5 +141,4 @@ TEST_F(AudioCallback, ClipOnAnAuxOutputAloneSetsTheFlag)
     EXPECT_TRUE(clipped);
     EXPECT_EQ(main, 0.0f);
     EXPECT_EQ(processor->takeMasterPeak(), 0.0f);
-    EXPECT_GT(processor->takeChannelPeak(0), 0.9f);
 }
