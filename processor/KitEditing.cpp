@@ -6,8 +6,6 @@ namespace {
 
 size_t at(int index) { return static_cast<size_t>(index); }
 
-bool sameState(const EditSnapshot& a, const EditSnapshot& b) { return a == b; }
-
 } // namespace
 
 void PluginProcessor::notifyHost()
@@ -182,7 +180,7 @@ void PluginProcessor::endEdit()
         return;
     if (--history.depth > 0)
         return;
-    if (sameState(captureSnapshot(), history.pending))
+    if (captureSnapshot() == history.pending) // an edit that changed nothing leaves no step
         return;
     history.undoStack.push_back(std::move(history.pending));
     if (history.undoStack.size() > zarvo::EditHistory::maxUndoSteps)
