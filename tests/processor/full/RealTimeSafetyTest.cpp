@@ -7,7 +7,9 @@
 #include <pthread.h>
 
 // Counts heap allocations and mutex locks made while `counting` is set, so a test can
-// prove that the audio callback does neither.
+// prove that the audio callback does neither. The replaced operator new allocates with
+// malloc, so freeing with free is right; GCC cannot see that across the replacement.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<bool> counting { false };
 std::atomic<int> allocations { 0 };
