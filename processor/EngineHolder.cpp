@@ -47,60 +47,30 @@ void EngineHolder::setParam(int channel, int id, int value)
     engine->setParam(channel, id, value);
 }
 
-void EngineHolder::setMute(int channel, bool on)
-{
-    if (!isValidChannel(channel))
-        return;
-    mute[at(channel)] = on;
-    engine->setMute(channel, on);
-}
+void EngineHolder::setMute(int channel, bool on) { storeAndForward(channel, mute, on, &DrumEngine::setMute); }
 
-void EngineHolder::setSolo(int channel, bool on)
-{
-    if (!isValidChannel(channel))
-        return;
-    solo[at(channel)] = on;
-    engine->setSolo(channel, on);
-}
+void EngineHolder::setSolo(int channel, bool on) { storeAndForward(channel, solo, on, &DrumEngine::setSolo); }
 
-void EngineHolder::setOutput(int channel, int bus)
-{
-    if (!isValidChannel(channel))
-        return;
-    output[at(channel)] = bus;
-    engine->setOutput(channel, bus);
-}
+void EngineHolder::setOutput(int channel, int bus) { storeAndForward(channel, output, bus, &DrumEngine::setOutput); }
 
 void EngineHolder::setMidiNote(int channel, int note)
 {
-    if (!isValidChannel(channel))
-        return;
-    midiNote[at(channel)] = note;
-    engine->setMidiNote(channel, note);
+    storeAndForward(channel, midiNote, note, &DrumEngine::setMidiNote);
 }
 
 void EngineHolder::setVelocityCurve(int channel, int curve)
 {
-    if (!isValidChannel(channel))
-        return;
-    velocityCurve[at(channel)] = curve;
-    engine->setVelocityCurve(channel, curve);
+    storeAndForward(channel, velocityCurve, curve, &DrumEngine::setVelocityCurve);
 }
 
 void EngineHolder::setChromatic(int channel, bool on)
 {
-    if (!isValidChannel(channel))
-        return;
-    chromatic[at(channel)] = on;
-    engine->setChromatic(channel, on);
+    storeAndForward(channel, chromatic, on, &DrumEngine::setChromatic);
 }
 
 void EngineHolder::setChromaticChannel(int channel, int midiChannelValue)
 {
-    if (!isValidChannel(channel))
-        return;
-    chromaticChannel[at(channel)] = midiChannelValue;
-    engine->setChromaticChannel(channel, midiChannelValue);
+    storeAndForward(channel, chromaticChannel, midiChannelValue, &DrumEngine::setChromaticChannel);
 }
 
 void EngineHolder::setBusEnabled(int bus, bool on)

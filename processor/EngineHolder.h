@@ -56,6 +56,17 @@ public:
     int getMasterLevel() const { return masterLevel; }
 
 private:
+    // Stores a per-channel value and forwards it; a channel outside 0..5 is ignored.
+    template <typename T, typename Value>
+    void storeAndForward(int channel, std::array<T, numChannels>& field, Value value,
+                         void (DrumEngine::*setter)(int32_t, Value))
+    {
+        if (!isValidChannel(channel))
+            return;
+        field[static_cast<size_t>(channel)] = value;
+        (engine.get()->*setter)(channel, value);
+    }
+
     std::unique_ptr<DrumEngine> engine;
     std::array<ChannelParams, numChannels> params {};
     int masterLevel = 127;
