@@ -227,60 +227,78 @@ void PluginProcessor::publishMeters()
 
 void PluginProcessor::syncParameters()
 {
+    // The reader's half of the edit-sequence protocol: copy, then apply only when no
+    // multi-value edit was in progress before or during the copy.
     const int sequence = editSequence.load(std::memory_order_acquire);
     if ((sequence & 1) == 0) {
         for (size_t i = 0; i < paramSlots.size(); ++i)
             currentValues[i] = juce::roundToInt(paramSlots[i].raw->load(std::memory_order_relaxed));
-        std::array<std::array<int, numChannels>, numChannelSettings> settings {};
+        SettingsTable settings {};
         for (int kind = 0; kind < numChannelSettings; ++kind)
             for (int c = 0; c < numChannels; ++c)
                 settings[at(kind)][at(c)] = channelSettings[at(kind)][at(c)].load(std::memory_order_relaxed);
         const int midi = midiChannel.load(std::memory_order_relaxed);
 
         if (editSequence.load(std::memory_order_acquire) == sequence) {
-            for (size_t i = 0; i < paramSlots.size(); ++i) {
-                const int value = currentValues[i];
-                if (value == lastSentValues[i])
-                    continue;
-                lastSentValues[i] = value;
-                const auto& slot = paramSlots[i];
-                switch (slot.kind) {
-                    case 100: holder.setMute(slot.channel, value != 0); break;
-                    case 101: holder.setSolo(slot.channel, value != 0); break;
-                    case 102: holder.setMasterLevel(value); break;
-                    case 103: holder.setNoiseIndependent(value != 0); break;
-                    case 104: holder.setEchoSync(value != 0); break;
-                    case 105: holder.setEchoTempo(value); break;
-                    case 106: holder.setEchoDivision(value); break;
-                    default: holder.setParam(slot.channel, slot.kind, value); break;
-                }
-            }
-            for (int c = 0; c < zarvo::edition::playedChannels; ++c) {
-                for (int kind = 0; kind < numChannelSettings; ++kind) {
-                    const auto setting = static_cast<ChannelSetting>(kind);
-                    const int value = settings[at(kind)][at(c)];
-                    if (!settingChanged(setting, c, value))
-                        continue;
-                    switch (setting) {
-                        case ChannelSetting::midiNote: holder.setMidiNote(c, value); break;
-                        case ChannelSetting::velocityCurve: holder.setVelocityCurve(c, value); break;
-                        case ChannelSetting::chromatic: holder.setChromatic(c, value != 0); break;
-                        case ChannelSetting::chromaticChannel: holder.setChromaticChannel(c, value); break;
-                        case ChannelSetting::output:
-                            // The Single edition has only the main bus.
-                            if constexpr (!zarvo::edition::single)
-                                holder.setOutput(c, value);
-                            break;
-                    }
-                }
-            }
-            if (!zarvo::edition::single && midi != midiChannelShadow) {
-                midiChannelShadow = midi;
-                holder.setMidiChannel(midi);
+            sendParameterChanges();
+            sendSettingChanges(settings, midi);
+        }
+    }
+    sendBusFlags();
+}
+
+void PluginProcessor::sendParameterChanges()
+{
+    using namespace zarvo::host;
+    for (size_t i = 0; i < paramSlots.size(); ++i) {
+        const int value = currentValues[i];
+        if (value == lastSentValues[i])
+            continue;
+        lastSentValues[i] = value;
+        const auto& slot = paramSlots[i];
+        switch (slot.kind) {
+            case row::mute: holder.setMute(slot.channel, value != 0); break;
+            case row::solo: holder.setSolo(slot.channel, value != 0); break;
+            case row::master_level: holder.setMasterLevel(value); break;
+            case row::noise_independent: holder.setNoiseIndependent(value != 0); break;
+            case row::echo_sync: holder.setEchoSync(value != 0); break;
+            case row::echo_tempo: holder.setEchoTempo(value); break;
+            case row::echo_division: holder.setEchoDivision(value); break;
+            default: holder.setParam(slot.channel, slot.kind, value); break;
+        }
+    }
+}
+
+void PluginProcessor::sendSettingChanges(const SettingsTable& settings, int midi)
+{
+    for (int c = 0; c < zarvo::edition::playedChannels; ++c) {
+        for (int kind = 0; kind < numChannelSettings; ++kind) {
+            const auto setting = static_cast<ChannelSetting>(kind);
+            const int value = settings[at(kind)][at(c)];
+            if (!settingChanged(setting, c, value))
+                continue;
+            switch (setting) {
+                case ChannelSetting::midiNote: holder.setMidiNote(c, value); break;
+                case ChannelSetting::velocityCurve: holder.setVelocityCurve(c, value); break;
+                case ChannelSetting::chromatic: holder.setChromatic(c, value != 0); break;
+                case ChannelSetting::chromaticChannel: holder.setChromaticChannel(c, value); break;
+                case ChannelSetting::output:
+                    // The Single edition has only the main bus.
+                    if constexpr (!zarvo::edition::single)
+                        holder.setOutput(c, value);
+                    break;
             }
         }
     }
+    // The Single edition's one channel plays every note whatever its MIDI channel.
+    if (!zarvo::edition::single && midi != midiChannelShadow) {
+        midiChannelShadow = midi;
+        holder.setMidiChannel(midi);
+    }
+}
 
+void PluginProcessor::sendBusFlags()
+{
     for (int b = 1; b <= 6; ++b) {
         const int flag = auxBusFlags[at(b - 1)].load() ? 1 : 0;
         if (flag != busShadow[at(b)]) {

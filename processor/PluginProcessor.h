@@ -149,7 +149,12 @@ public:
     std::atomic<int> editSequence { 0 };
 
 private:
+    using SettingsTable = std::array<std::array<int, numChannels>, numChannelSettings>;
+
     static BusesProperties makeBuses();
+    void sendParameterChanges();
+    void sendSettingChanges(const SettingsTable& settings, int midi);
+    void sendBusFlags();
     void registerParameters();
     void registerParameter(int channel, const zarvo::host::ParamDef& row);
     void notifyHost();
@@ -180,7 +185,7 @@ private:
 
     // Settings that are not host parameters
     std::array<std::array<std::atomic<int>, numChannels>, numChannelSettings> channelSettings {};
-    std::array<std::array<int, numChannels>, numChannelSettings> settingsShadow {};
+    SettingsTable settingsShadow {};
     int midiChannelShadow = -1;
     std::array<int, 7> busShadow {};
     std::atomic<int> midiChannel { 0 };
