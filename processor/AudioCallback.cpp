@@ -62,14 +62,7 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
         flushPending = (editSequence.load() & 1) != 0;
     }
 
-    double tempo = 120.0;
-    bool tempoValid = false;
-    if (auto* head = getPlayHead())
-        if (auto position = head->getPosition())
-            if (auto bpm = position->getBpm(); bpm.hasValue() && *bpm > 0.0) {
-                tempo = *bpm;
-                tempoValid = true;
-            }
+    const auto [tempo, tempoValid] = readHostTempo();
     holder.setHostTempo(tempo, tempoValid);
 
     updatePreviews(blockStart, tempo, tempoValid);
@@ -89,6 +82,17 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     }
     hostSamples += n;
     publishMeters();
+}
+
+std::pair<double, bool> PluginProcessor::readHostTempo() const
+{
+    // No play head, no tempo, or one of 0 or less: 120 BPM, not valid. Echoes then
+    // follow the kit's own echo tempo.
+    if (auto* head = getPlayHead())
+        if (auto position = head->getPosition())
+            if (auto bpm = position->getBpm(); bpm.hasValue() && *bpm > 0.0)
+                return { *bpm, true };
+    return { 120.0, false };
 }
 
 void PluginProcessor::pushTriggerRequests(int64_t blockStart)

@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #if !ZARVO_SINGLE_EDITION
@@ -155,6 +156,7 @@ private:
     void sendParameterChanges();
     void sendSettingChanges(const SettingsTable& settings, int midi);
     void sendBusFlags();
+    std::pair<double, bool> readHostTempo() const;
     void registerParameters();
     void registerParameter(int channel, const zarvo::host::ParamDef& row);
     void notifyHost();
