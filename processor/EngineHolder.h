@@ -52,6 +52,7 @@ public:
     static bool isValidChannel(int channel) { return channel >= 0 && channel < numChannels; }
 
     DrumEngine& getEngine() { return *engine; }
+    const DrumEngine& getEngine() const { return *engine; }
     const ChannelParams& channelParams(int channel) const { return params[static_cast<size_t>(channel)]; }
     int getMasterLevel() const { return masterLevel; }
 

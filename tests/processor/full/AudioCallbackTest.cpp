@@ -142,3 +142,39 @@ TEST_F(AudioCallback, ClipOnAnAuxOutputAloneSetsTheFlag)
     EXPECT_EQ(main, 0.0f);
     EXPECT_EQ(processor->takeMasterPeak(), 0.0f);
 }
+
+namespace {
+
+struct FixedPlayHead : juce::AudioPlayHead {
+    juce::Optional<double> bpm;
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm(bpm);
+        return info;
+    }
+};
+
+} // namespace
+
+TEST_F(AudioCallback, HostTempoReachesTheEngineOnlyWhenAboveZero)
+{
+    FixedPlayHead head;
+    processor->setPlayHead(&head);
+    const auto& engine = processor->getEngineHolder().getEngine();
+
+    head.bpm = 133.0;
+    process(64);
+    EXPECT_TRUE(engine.hostTempoValid());
+    EXPECT_EQ(engine.hostTempo(), 133.0);
+
+    head.bpm = 0.0;
+    process(64);
+    EXPECT_FALSE(engine.hostTempoValid());
+
+    head.bpm = {};
+    process(64);
+    EXPECT_FALSE(engine.hostTempoValid());
+    processor->setPlayHead(nullptr);
+    EXPECT_TRUE(engine.echoSync); // the tempo never switches echo sync itself
+}
