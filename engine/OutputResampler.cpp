@@ -28,6 +28,17 @@ int64_t floorDiv(int64_t a, int64_t b)
 
 int64_t ceilDiv(int64_t a, int64_t b) { return -floorDiv(-a, b); }
 
+// floor(a * m / d) without forming a * m: a session of weeks at a high rate would
+// overflow the plain 64-bit product. The remainder term stays below d * m.
+int64_t floorMulDiv(int64_t a, int64_t m, int64_t d)
+{
+    const int64_t whole = floorDiv(a, d);
+    const int64_t rest = a - whole * d;
+    return whole * m + floorDiv(rest * m, d);
+}
+
+int64_t ceilMulDiv(int64_t a, int64_t m, int64_t d) { return -floorMulDiv(-a, m, d); }
+
 // The host rate to design for: rounded to nearest (ties to even), then kept inside
 // the designable range; NaN counts as too low.
 int32_t designRate(double rate)
@@ -183,10 +194,10 @@ int64_t OutputResampler::inputNeeded(int64_t n) const
 {
     if (n == produced_ && channels_ != 0)
         return inputFrame_ + halfLength_ + 1;
-    return floorDiv((n - latency_) * down_, up_) + halfLength_ + 1;
+    return floorMulDiv(n - latency_, down_, up_) + halfLength_ + 1;
 }
 
-int64_t OutputResampler::inputPosition(int64_t n) const { return ceilDiv(n * down_, up_); }
+int64_t OutputResampler::inputPosition(int64_t n) const { return ceilMulDiv(n, down_, up_); }
 
 // Computes the next group of at most `frames` output frames into
 // sums[frame * sumStride + channel], steps the position past them and returns how many.

@@ -10,7 +10,7 @@ packages=(
     libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
     libgl-dev libgtk-3-dev
-    xvfb xauth imagemagick
+    xvfb xauth imagemagick xdotool
     python3 # writes the importer test fixtures
     locales
 )

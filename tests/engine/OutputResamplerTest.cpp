@@ -131,6 +131,22 @@ TEST(OutputResampler, EventPositionsFollowTheExactRatio)
     EXPECT_EQ(rs.inputNeeded(41), 33);
 }
 
+TEST(OutputResampler, PositionsStayExactInSessionsOfMonths)
+{
+    // Every L host samples are exactly M engine frames, however far into a session;
+    // at these positions a 64-bit product n x M overflows for odd rates.
+    for (double rate : { 44100.0, 44101.0, 768000.0 }) {
+        OutputResampler rs;
+        rs.prepare(rate, 2);
+        const int64_t n = (int64_t { 1 } << 45) + 12345;
+        const int64_t k = n / rs.up();
+        EXPECT_EQ(rs.inputPosition(k * rs.up()), k * rs.down()) << rate;
+        EXPECT_EQ(rs.inputPosition(n + rs.up()) - rs.inputPosition(n), rs.down()) << rate;
+        EXPECT_EQ(rs.inputNeeded(n + rs.up()) - rs.inputNeeded(n), rs.down()) << rate;
+        EXPECT_GT(rs.inputPosition(n), 0) << rate;
+    }
+}
+
 TEST(OutputResampler, RatesOutsideTheDesignRangeAreClamped)
 {
     struct Case {

@@ -1,0 +1,83 @@
+// Real-time factor of the whole processor: processBlock at 48 kHz in 512-sample blocks,
+// a heavy kit playing sixteenth notes at 174 BPM, with two audition previews running.
+#include "processor/PluginProcessor.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+Kit heavyKit()
+{
+    Kit kit;
+    const int waves[6] = { 17, 21, 35, 36, 37, 33 }; // 16-partial harmonics, cymbals, drum heads
+    for (int c = 0; c < 6; ++c) {
+        auto& ch = kit.channels[static_cast<size_t>(c)];
+        ch[zarvo::param::tone_wave] = waves[c];
+        ch[zarvo::param::tone_decay] = 40;
+        ch[zarvo::param::noise_filter_type] = c % 2 == 0 ? 1 : 5;
+        ch[zarvo::param::noise_filter_res] = 18;
+        ch[zarvo::param::noise_filter_env] = 90;
+        ch[zarvo::param::noise_decay] = 40;
+        ch[zarvo::param::dist_amount] = 30;
+        ch[zarvo::param::eq_gain] = 40;
+        ch[zarvo::param::click_level] = 30;
+        ch[zarvo::param::echo_feedback] = 29;
+        ch[zarvo::param::echo_amount] = 15;
+    }
+    return kit;
+}
+
+} // namespace
+
+int main()
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 512;
+    constexpr double seconds = 20.0;
+
+    PluginProcessor processor;
+    processor.enableAllBuses();
+    processor.applyKit(heavyKit());
+    for (int c = 0; c < 6; ++c)
+        processor.setChannelSetting(ChannelSetting::output, c, c + 1);
+    processor.setRateAndBufferSizeDetails(rate, blockSize);
+    processor.prepareToPlay(rate, blockSize);
+
+    juce::AudioBuffer<float> buffer(processor.getTotalNumOutputChannels(), blockSize);
+    const double sixteenth = 60.0 / 174.0 / 4.0 * rate;
+    const int blocks = static_cast<int>(seconds * rate / blockSize);
+    double nextHit = 0.0;
+    int channel = 0;
+    double worst = 0.0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int b = 0; b < blocks; ++b) {
+        if (b % 200 == 0) { // keep two previews going: a kit and a sound
+            processor.previewKit(heavyKit());
+            buffer.clear();
+        }
+        juce::MidiBuffer midi;
+        const double blockStart = static_cast<double>(b) * blockSize;
+        while (nextHit < blockStart + blockSize) {
+            const int offset = std::max(0, static_cast<int>(nextHit - blockStart));
+            midi.addEvent(juce::MidiMessage::noteOn(1, 36 + channel, static_cast<juce::uint8>(110)), offset);
+            channel = (channel + 1) % 6;
+            nextHit += sixteenth;
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        processor.processBlock(buffer, midi);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        worst = std::max(worst, took);
+        if (b % 200 == 100)
+            processor.previewSound(heavyKit().channels[0], 0);
+    }
+    const double cpu = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double blockDuration = blockSize / rate;
+    std::printf("processor, heavy kit, 14 outputs, previews, 48 kHz, 512-sample blocks\n");
+    std::printf("  real-time factor: %.1fx\n", seconds / cpu);
+    std::printf("  worst block: %.3f ms of %.3f ms (%.1f%%)\n", worst * 1e3, blockDuration * 1e3,
+                100.0 * worst / blockDuration);
+    return 0;
+}

@@ -1,0 +1,7 @@
+#include "processor/PluginProcessor.h"
+#include "processor/ProcessorEditorFactory.h"
+
+juce::AudioProcessorEditor* createProcessorEditor(PluginProcessor& processor)
+{
+    return new juce::GenericAudioProcessorEditor(processor);
+}
