@@ -85,8 +85,6 @@ double prototype(double d, int32_t halfLength, double cutoff, double i0Beta)
     return (w * (twoFc * sinc)) / i0Beta;
 }
 
-constexpr int32_t maxBatch = 256;
-
 } // namespace
 
 void OutputResampler::prepare(double rate, int32_t channelCount)

@@ -32,6 +32,8 @@ public:
     // 1 Hz would need gigabytes of coefficients.
     static constexpr int32_t minDesignRate = 8'000;
     static constexpr int32_t maxDesignRate = 768'000;
+    // The largest batchLimit(): a caller can size its batch buffer by it.
+    static constexpr int32_t maxBatch = 256;
 
     OutputResampler() = default;
     OutputResampler(const OutputResampler&) = delete;
