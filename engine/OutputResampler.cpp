@@ -9,7 +9,6 @@
 #include <numbers>
 #include <numeric>
 
-
 namespace zarvo {
 namespace {
 
@@ -119,8 +118,11 @@ void OutputResampler::prepare(double rate, int32_t channelCount)
     scratch_.assign(static_cast<size_t>(resampling::maxGroupFrames) * static_cast<size_t>(taps_), 0.0f);
     wideRegisters_ = resampling::wideRegistersAvailable();
     // Frames n and n + C - 1 lie at most ceil((C - 1) M / L) input frames apart; the
-    // window of frame n survives while that is at most ringSize - taps.
-    const int64_t spread = (static_cast<int64_t>(ringSize_ - taps_ - 1) * up_) / down_ + 1;
+    // window of frame n survives while that plus the input pushed beyond the last
+    // frame's need is at most ringSize - taps. That excess is kept below
+    // batchSlack() (a caller that first renders up to a block's start runs up to
+    // about M / L frames ahead).
+    const int64_t spread = (static_cast<int64_t>(ringSize_ - taps_ - batchSlack()) * up_) / down_ + 1;
     batchLimit_ = static_cast<int32_t>(std::clamp<int64_t>(spread, 1, maxBatch));
     pushed_ = 0;
     produced_ = 0;

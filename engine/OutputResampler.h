@@ -10,9 +10,6 @@ namespace zarvo {
 // exact rational ratio L/M and a polyphase Kaiser-windowed sinc of 1024 phases with
 // linear interpolation between neighbouring phases.
 //
-// The tap set is interpolated inside the dot product (each interpolated tap is
-// rounded to float exactly as a separate pass would round it).
-//
 // The ring is frame-major (one row of `laneStride` floats per input frame, each
 // frame written twice so every filter window is contiguous), which lets the dot
 // product run across channels in vector lanes while every channel still sums its
@@ -55,14 +52,18 @@ public:
     // bit is clear in `mask` get exactly 0.
     void nextFrame(float* out, uint32_t mask);
 
-    // Computes `count` output frames from `produced()` on into out, `channels()`
-    // floats per frame; the input for the last of them must have been pushed
-    // (inputNeeded(produced() + count - 1)). Same results as `count` nextFrame calls.
+    // Computes `count` output frames (at most batchLimit()) from `produced()` on into
+    // out, `channels()` floats per frame. The input the last of them needs must have
+    // been pushed (inputNeeded(produced() + count - 1)), and fewer than batchSlack()
+    // frames more. Same results as `count` nextFrame calls.
     void nextFrames(float* out, int32_t count, uint32_t mask);
 
     // The most output frames one nextFrames call may cover: pushing the input of the
     // last one must not overwrite the window of the first.
     int32_t batchLimit() const { return batchLimit_; }
+    // Input frames a caller may have pushed beyond what a batch's last frame needs,
+    // plus one: as much as rendering up to a block's start can run ahead.
+    int32_t batchSlack() const { return static_cast<int32_t>(down_ / up_) + 3; }
 
     int32_t hostRate() const { return hostRate_; }
     int64_t up() const { return up_; }
@@ -97,7 +98,7 @@ private:
     std::vector<float> coefficients_;
     std::vector<float> deltas_;
     int32_t ringSize_ = 0;
-    int32_t laneStride_ = 0; // floats per ring row: channels rounded up to a power of two
+    int32_t laneStride_ = 0; // floats per ring row: channels rounded up to a power of two, at least 4
     std::vector<float> ring_;
     std::vector<float> scratch_; // interpolated tap sets of one group of output frames
     int32_t batchLimit_ = 1;

@@ -18,8 +18,9 @@ constexpr double engineRate = 38085.9375;
 // Streams `input` (frame-major, `channels` wide) through a resampler the way the
 // processor does: before each output frame it pushes exactly the frames the
 // resampler says it needs. With `batch` above 1 it pulls up to that many frames at
-// once (within the resampler's batch limit), pushing first what the last one needs.
-// Returns `frames` output frames, frame-major.
+// once (within the resampler's batch limit), pushing first what the last one needs,
+// and at least up to the first one's own engine position, as the processor renders
+// up to a block's start before the block. Returns `frames` output frames, frame-major.
 std::vector<float> stream(OutputResampler& rs, const std::vector<float>& input, int64_t frames, uint32_t mask,
                           int32_t batch = 1)
 {
@@ -28,7 +29,8 @@ std::vector<float> stream(OutputResampler& rs, const std::vector<float>& input, 
     const std::vector<float> silence(static_cast<size_t>(channels), 0.0f);
     for (int64_t n = 0; n < frames;) {
         const auto count = static_cast<int32_t>(std::min<int64_t>({batch, rs.batchLimit(), frames - n}));
-        while (rs.pushed() < rs.inputNeeded(n + count - 1)) {
+        const int64_t ahead = batch > 1 ? rs.inputPosition(n) : 0;
+        while (rs.pushed() < std::max(rs.inputNeeded(n + count - 1), ahead)) {
             const auto at = static_cast<size_t>(rs.pushed() * channels);
             rs.pushFrame(at < input.size() ? input.data() + at : silence.data());
         }
