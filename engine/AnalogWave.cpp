@@ -167,7 +167,8 @@ int64_t AnalogWave::tickSine(const ToneFrame& frame)
     phase1 = static_cast<uint16_t>(phase1 + frame.increment[0]);
     int64_t acc = sat40(sat40(4 * int64_t{highHalf(envA)} * s) + 2 * int64_t{highHalf(envB)} * s);
     acc = shiftAcc(acc, exponent) >> 2;
-    return sat40(4 * wmul(acc, frame.gain));
+    // The gain is a Q15 value: the scaled output stays below 2^36.
+    return 4 * wmulQ15(acc, frame.gain);
 }
 
 int64_t AnalogWave::tickTriangle(const ToneFrame& frame)
@@ -194,7 +195,8 @@ int64_t AnalogWave::tickSaw(const ToneFrame& frame)
     const int64_t v = sat16(rnd17(sat40(2 * (oscBalance * s1 + s2 * (32767 - oscBalance)))));
     const int64_t g = sat40(sat40(4 * v * highHalf(envA)) + 2 * v * highHalf(envB));
     const int64_t acc = lowpass4w(lpw, g >> 2, lpA, lpC);
-    return sat40(4 * wmul(acc, frame.gain));
+    // The gain is a Q15 value: the scaled output stays below 2^36.
+    return 4 * wmulQ15(acc, frame.gain);
 }
 
 int64_t AnalogWave::tickSquare(const ToneFrame& frame, bool withHighPass)
@@ -227,7 +229,8 @@ int64_t AnalogWave::highPass(int64_t filteredAcc, const ToneFrame& frame)
     hp2 = rnd(sat40(sat40(2 * (previousIn * hpNotT + hpT * m)) - 2 * previousOut * hpW));
     const int64_t s = sat40(sat40(2 * (int64_t{hpNotT} * previousOut + int64_t{hpT} * hp2)) - 2 * int64_t{hpW} * hp3);
     hp3 = rnd(s);
-    return sat40(2 * wmul(shiftAcc(s, exponent), frame.gain));
+    // The gain is a Q15 value: the scaled output stays below 2^36.
+    return 2 * wmulQ15(shiftAcc(s, exponent), frame.gain);
 }
 
 int64_t AnalogWave::tickPulse(const ToneFrame& frame)

@@ -56,12 +56,15 @@ void ClickVoice::trigger(int32_t hitLevel)
     toneSum = 0;
 }
 
+// Amplitudes, tone sum, pulse, noise, excitations, output and the filter gains are
+// all Q15 values, so every sum stays below 2^34: the 40-bit saturations of the
+// defining order cannot engage and are left out.
 int32_t ClickVoice::tick(int32_t noiseSample)
 {
-    const int64_t tonal = sat40(2 * (int64_t{toneAmp} * toneSum + int64_t{pulse} * 32768));
-    const int32_t e = rnd(sat40(tonal + int64_t{2} * noiseAmp * noiseSample));
-    const int64_t fed = sat40(2 * (int64_t{previousExcitation} * g1 + int64_t{g0} * e));
-    output = rnd(sat40(fed + int64_t{2} * g2 * output));
+    const int64_t tonal = 2 * (int64_t{toneAmp} * toneSum + int64_t{pulse} * 32768);
+    const int32_t e = rnd(tonal + int64_t{2} * noiseAmp * noiseSample);
+    const int64_t fed = 2 * (int64_t{previousExcitation} * g1 + int64_t{g0} * e);
+    output = rnd(fed + int64_t{2} * g2 * output);
     previousExcitation = e;
     return output;
 }
@@ -72,6 +75,11 @@ void ClickVoice::stepA()
         pulse = 0;
     toneAmp = (toneAmp * ampDecay) >> 15;
     noiseAmp = (noiseAmp * ampDecay) >> 15;
+    // The tone sum only sounds times toneAmp, which never rises again before a
+    // trigger, and a trigger restarts the sum and both phases: nothing to do while
+    // the tone is silent (always, for the noise and pulse types).
+    if (toneAmp == 0)
+        return;
     toneSum = rnd((int64_t{sineAt(phase1)} + sineAt(phase2)) * 32768); // mean of the two sines
     phase1 = static_cast<int32_t>(wrapU16(int64_t{phase1} + increment1));
     phase2 = static_cast<int32_t>(wrapU16(int64_t{phase2} + increment2));

@@ -34,6 +34,9 @@ void CymbalWave::trigger(ToneFrame& frame, int32_t level, ToneRandom&, int32_t)
     updateRates(frame);
 }
 
+// Every filter state is a 16-bit value (set by rnd, halved or doubled with
+// saturation) and every coefficient fits 16 bits, so each sum below stays under
+// 2^34: the 40-bit saturations of the defining order cannot engage and are left out.
 int64_t CymbalWave::tick(const ToneFrame& frame)
 {
     int32_t balance = 0; // non-negative phases minus negative ones
@@ -45,35 +48,33 @@ int64_t CymbalWave::tick(const ToneFrame& frame)
 
     int32_t in = x;
     for (int32_t& y : lp) {
-        y = rnd(sat40(2 * (int64_t{lpC} * in + int64_t{lpA} * y)));
+        y = rnd(2 * (int64_t{lpC} * in + int64_t{lpA} * y));
         in = y;
     }
     const int64_t h = lp[3];
 
     const int64_t fA = cached.freqA;
-    svfLow = rnd(sat40(sat40(int64_t{svfLow} * 65536 + 2 * svfBand * fA) + 2 * svfBand * fA));
+    svfLow = rnd(int64_t{svfLow} * 65536 + 2 * svfBand * fA + 2 * svfBand * fA);
     const int64_t a = h * 12288;
     const int64_t oldSmooth1 = smooth1, oldSmooth2 = smooth2;
     smooth1 = rnd(a);
-    int64_t acc = sat40(oldSmooth1 * 65536 + a);
+    int64_t acc = oldSmooth1 * 65536 + a;
     smooth2 = rnd(acc);
-    acc = sat40(oldSmooth2 * 65536 + acc); // 0.1875 (H + 2 H' + H'')
+    acc = oldSmooth2 * 65536 + acc; // 0.1875 (H + 2 H' + H'')
 
     const int64_t fB = cached.freqB;
-    acc = sat40(acc - 2 * fB * svfBand);
-    acc = sat40(acc - 2 * fB * svfBand);
-    acc = sat40(acc - int64_t{svfLow} * 65536);
+    acc = acc - 2 * fB * svfBand - 2 * fB * svfBand - int64_t{svfLow} * 65536;
     svfHigh = rnd(acc);
-    svfBand = rnd(sat40(sat40(2 * (svfHigh * fA + int64_t{svfBand} * 32768)) + 2 * svfHigh * fA));
+    svfBand = rnd(2 * (svfHigh * fA + int64_t{svfBand} * 32768) + 2 * svfHigh * fA);
 
     const int64_t z = svfHigh, previousZ = hpIn;
     hpIn = svfHigh;
-    const int32_t h1 = rnd(sat40(sat40(int64_t{hpOut1} * 22030 - previousZ * 43784) + z * 43784));
+    const int32_t h1 = rnd(int64_t{hpOut1} * 22030 - previousZ * 43784 + z * 43784);
     const int64_t previousH1 = hpOut1;
     hpOut1 = h1;
-    acc = sat40(sat40(int64_t{hpOut2} * 22030 + int64_t{h1} * 43784) - previousH1 * 43784);
+    acc = int64_t{hpOut2} * 22030 + int64_t{h1} * 43784 - previousH1 * 43784;
     hpOut2 = rnd(acc);
-    return sat40(8 * wmul(shiftAcc(acc, exponent), frame.gain));
+    return 8 * wmulQ15(shiftAcc(acc, exponent), frame.gain);
 }
 
 void CymbalWave::updateRates(const ToneFrame& frame)

@@ -36,23 +36,20 @@ int64_t Distortion::process(int64_t x)
     return ringModulate(x);
 }
 
+// The drive gain and make-up are Q15 values, so neither wmul saturates (and the
+// gained value never exceeds the accumulator's top); the curve segment value stays
+// within 2^33.
 int64_t Distortion::shape(int64_t x) const
 {
     const auto& curve = engineTables().driveCurve;
-    int64_t a = wmul(x, driveGain);
-    int32_t j = 0;
-    if (a > accMax) {
-        a = accMax;
-        j = 32767;
-    } else {
-        j = clampQ15(a >> 12);
-    }
+    const int64_t a = wmulQ15(x, driveGain);
+    const int32_t j = clampQ15(a >> 12);
     const int32_t i = j >> 8; // -128..127
     const int64_t r = (a >> 4) & 0xFFFF;
     const int64_t lo = curve[static_cast<size_t>(i + 128)];
     const int64_t hi = curve[static_cast<size_t>(i + 129)];
     const int64_t v = lo * 65536 + r * (hi - lo);
-    return sat40(wmul(v, driveMakeup));
+    return wmulQ15(v, driveMakeup);
 }
 
 int64_t Distortion::sampleAndHold(int64_t x)
@@ -71,7 +68,8 @@ int64_t Distortion::ringModulate(int64_t x)
 {
     const int32_t s = engineTables().sine[ringPhase >> 5];
     ringPhase = wrapU16(int64_t{ringPhase} + ringIncrement);
-    return sat40(wmul(x, s) + (x >> 1)); // modulated signal plus half the dry one
+    // x is at most 2^37 and the sine a Q15 value: the sum stays below 2^39.
+    return wmulQ15(x, s) + (x >> 1); // modulated signal plus half the dry one
 }
 
 } // namespace zarvo

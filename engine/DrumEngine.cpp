@@ -56,8 +56,7 @@ void DrumEngine::tick(std::span<int32_t, numOutputs> out, const UnitOverrides* o
     for (int32_t c = 0; c < numChannels; ++c)
         noiseSamples[at(c)] = noise.sample(c, independent);
 
-    for (int32_t c = 0; c < numChannels; ++c)
-        runChannelPath(c, overrides != nullptr ? &(*overrides)[at(c)] : nullptr, taps);
+    runChannelPaths(overrides, taps);
 
     // A channel routed to a disabled aux bus plays on the main bus.
     std::array<int32_t, numChannels> bus{};
@@ -82,35 +81,48 @@ void DrumEngine::tick(std::span<int32_t, numOutputs> out, const UnitOverrides* o
         timedControlStep();
 }
 
-void DrumEngine::runChannelPath(int32_t c, const UnitOverride* override, ChannelTaps* taps)
+// The six channel paths, one stage at a time across the channels. Channels share
+// no state here, so this is the channel-by-channel order of work regrouped; it puts
+// six independent recursions (filter states, envelopes) side by side, where the
+// processor can overlap them instead of waiting on one channel's chain at a time.
+void DrumEngine::runChannelPaths(const UnitOverrides* overrides, ChannelTaps* taps)
 {
-    NoiseChannel& noiseChannel = noiseChannels[at(c)];
-    noiseChannel.tick(noiseSamples[at(c)]);
-    int64_t t = tones[at(c)].tick();
-    int32_t n = noiseChannel.output;
-    int32_t s = noiseChannel.rangeShift;
-    int32_t k = clicks[at(c)].output;
-    if (override != nullptr) {
-        t = override->tone;
-        n = override->noise;
-        s = override->noiseShift;
-        k = override->click;
-    }
+    for (size_t c = 0; c < numChannels; ++c)
+        noiseChannels[c].tick(noiseSamples[c]);
+    std::array<int64_t, numChannels> tone{};
+    for (size_t c = 0; c < numChannels; ++c)
+        tone[c] = tones[c].tick();
 
-    const int64_t u = sat40(t + noiseTerm(n, s));
-    const int64_t x = u >> 2;
-    const int64_t y = distortions[at(c)].process(x);
-    const int64_t z = pack(y + (int64_t{k} << 16));
-    const int64_t v = equalizers[at(c)].process(z);
-    outputs[at(c)] = v;
+    std::array<int64_t, numChannels> u{}, x{}, y{}, z{};
+    for (size_t c = 0; c < numChannels; ++c) {
+        int64_t t = tone[c];
+        int32_t n = noiseChannels[c].output;
+        int32_t s = noiseChannels[c].rangeShift;
+        int32_t k = clicks[c].output;
+        if (overrides != nullptr) {
+            const UnitOverride& o = (*overrides)[c];
+            t = o.tone;
+            n = o.noise;
+            s = o.noiseShift;
+            k = o.click;
+        }
+        u[c] = sat40(t + noiseTerm(n, s));
+        x[c] = u[c] >> 2;
+        y[c] = distortions[c].process(x[c]);
+        z[c] = pack(y[c] + (int64_t{k} << 16));
+    }
+    for (size_t c = 0; c < numChannels; ++c)
+        outputs[c] = equalizers[c].process(z[c]);
 
     if (taps != nullptr) {
         auto& tap = *taps;
-        tap[at(c)] = u;
-        tap[at(c) + 6] = x;
-        tap[at(c) + 12] = y;
-        tap[at(c) + 18] = z;
-        tap[at(c) + 24] = v;
+        for (size_t c = 0; c < numChannels; ++c) {
+            tap[c] = u[c];
+            tap[c + 6] = x[c];
+            tap[c + 12] = y[c];
+            tap[c + 18] = z[c];
+            tap[c + 24] = outputs[c];
+        }
     }
 }
 

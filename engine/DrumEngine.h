@@ -99,7 +99,7 @@ public:
 
 private:
     // Channel path and tick
-    void runChannelPath(int32_t c, const UnitOverride* override, ChannelTaps* taps);
+    void runChannelPaths(const UnitOverrides* overrides, ChannelTaps* taps);
     void dispatchStages(int32_t c);
     uint64_t now() const { return static_cast<uint64_t>(clock) << 32; }
     EchoClock echoClock() const;

@@ -53,10 +53,11 @@ public:
                  std::vector<EchoRepeat>& repeats);
 
     bool empty() const { return entries.empty(); }
+    // Whether some entry is due at `now` (advance has work).
+    bool anyDue(uint64_t now) const { return !entries.empty() && zarvo::isDue(earliest, now); }
     const std::vector<EchoEntry>& queued() const { return entries; }
 
 private:
-    bool anyDue(uint64_t now) const { return !entries.empty() && zarvo::isDue(earliest, now); }
     void findEarliest();
 
     std::vector<EchoEntry> entries;

@@ -210,7 +210,9 @@ void buildVelocityAndEcho(EngineTables& t)
         t.echoFeedbackGain[static_cast<size_t>(i)] = roundEven(28622.2782 - std::pow(0.833259, i) * 29549.8399);
 }
 
-std::unique_ptr<EngineTables> buildTables()
+} // namespace
+
+std::unique_ptr<EngineTables> buildEngineTables()
 {
     auto t = std::make_unique<EngineTables>();
     buildSine(*t);
@@ -220,14 +222,6 @@ std::unique_ptr<EngineTables> buildTables()
     buildNoiseFilter(*t);
     buildVelocityAndEcho(*t);
     return t;
-}
-
-} // namespace
-
-const EngineTables& engineTables()
-{
-    static const std::unique_ptr<EngineTables> tables = buildTables();
-    return *tables;
 }
 
 int32_t decayCoefficient(int32_t step)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace zarvo {
 
@@ -36,8 +37,16 @@ struct EngineTables {
     std::array<int32_t, 21> echoFeedbackGain{};
 };
 
-// The one shared record, built on the first call (thread-safe).
-const EngineTables& engineTables();
+// Builds the record; engineTables() calls it once.
+std::unique_ptr<EngineTables> buildEngineTables();
+
+// The one shared record, built on the first call (thread-safe). Inline, because the
+// units read it on the sample path: a call per lookup would cost more than the lookup.
+inline const EngineTables& engineTables()
+{
+    static const std::unique_ptr<EngineTables> tables = buildEngineTables();
+    return *tables;
+}
 
 // Q15 per-step factor that lowers a level by 36 dB over `step` steps.
 int32_t decayCoefficient(int32_t step);

@@ -27,17 +27,23 @@ void Equalizer::set(int32_t frequencyStep, int32_t gainStep)
     bandGain = rnd(int64_t{4} * widthCoef * t.eqGainCoef[k]);
 }
 
+// The input, `low` and `band` are words (32 bits) and every coefficient is a Q15
+// value, so a product of a word and a coefficient stays below 2^32 and the sums
+// below 2^35: of the defining order's clamps only the high-half clamps of the two
+// wider intermediate values and the high-half clamps of pack can engage.
 int64_t Equalizer::process(int64_t x)
 {
+    if ((x | low | band) == 0)
+        return 0; // at rest, and 0 in keeps it there
     const int32_t c = centreCoef;
     const int32_t q = widthCoef;
-    const int64_t m = sat40(low + sat40(2 * wmul(band, c)));
-    const int64_t u = sat40(sat40(2 * wmul(band, q)) + m);
-    const int64_t bandNext = sat40(sat40(2 * wmul(sat40(x - u), c)) + band);
-    const int64_t y = sat40(wmul(sat40(band + bandNext), bandGain) + wmul(x, dryGain));
-    low = pack(m);
-    band = pack(bandNext);
-    return pack(y);
+    const int64_t m = low + 2 * wordTimesQ15(band, c);
+    const int64_t u = 2 * wordTimesQ15(band, q) + m;
+    const int64_t bandNext = 2 * wmulQ15(x - u, c) + band;
+    const int64_t y = wmulQ15(band + bandNext, bandGain) + wordTimesQ15(x, dryGain);
+    low = packInRange(m);
+    band = packInRange(bandNext);
+    return packInRange(y);
 }
 
 } // namespace zarvo

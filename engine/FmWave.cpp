@@ -152,7 +152,8 @@ int64_t FmWave::tickChain(const ToneFrame& frame)
     const int64_t carrier = sineInterpolated(c.phaseCarrier);
     c.phaseCarrier = static_cast<uint16_t>(c.phaseCarrier + rnd(sat40(d + int64_t{inc} * 65536)));
     const int64_t out = shiftAcc(4 * highHalf(c.envA) * carrier + 2 * highHalf(c.envB) * carrier, c.exponent);
-    return sat40(2 * wmul(out >> 2, frame.gain));
+    // The gain is a Q15 value: the scaled output stays below 2^36.
+    return 2 * wmulQ15(out >> 2, frame.gain);
 }
 
 int64_t FmWave::tickPairs(const ToneFrame& frame)

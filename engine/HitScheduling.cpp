@@ -90,7 +90,8 @@ void DrumEngine::controlStep()
     }
 
     due.clear();
-    echoes.advance(time, echoSettings(), echoClock(), due);
+    if (echoes.anyDue(time)) // the settings are gathered only when a repeat falls due
+        echoes.advance(time, echoSettings(), echoClock(), due);
     for (const EchoRepeat& repeat : due)
         startEchoHit(repeat);
 }

@@ -3,6 +3,7 @@
 #include "engine/FixedPoint.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace zarvo {
 
@@ -73,18 +74,28 @@ void Mixer::updateTargets(int32_t channel)
     targetRight[c] = fmul(a, panRight[c]);
 }
 
+// The channel outputs are words and the gains in use Q15 values (0..32767), so each
+// product stays within 2^31 + 2^16, a bus sum of six within 2^34 and its x 8 within
+// 2^37: none of the defining order's saturations (in wmul, in the bus sums, before
+// the pack) can engage, and they are left out.
 void Mixer::mix(const std::array<int64_t, numChannels>& v, const std::array<int32_t, numChannels>& bus,
                 std::span<int32_t, numOutputs> out) const
 {
     std::array<int64_t, numOutputs> acc{};
+    uint32_t used = 0; // buses with a channel; the others pack 0 to 0
     for (size_t c = 0; c < numChannels; ++c) {
         const auto b = static_cast<size_t>(std::clamp(bus[c], 0, numBuses - 1));
-        acc[2 * b] = sat40(acc[2 * b] + wmul(v[c], gainLeft[c]));
-        acc[2 * b + 1] = sat40(acc[2 * b + 1] + wmul(v[c], gainRight[c]));
+        acc[2 * b] += wordTimesQ15(v[c], gainLeft[c]);
+        acc[2 * b + 1] += wordTimesQ15(v[c], gainRight[c]);
+        used |= 1u << b;
     }
     // +18 dB: the channel path and the equalizer's dry path each work 12 dB down.
-    for (size_t j = 0; j < numOutputs; ++j)
-        out[j] = pack(sat40(acc[j] * 8));
+    std::fill(out.begin(), out.end(), 0);
+    for (; used != 0; used &= used - 1) {
+        const auto j = static_cast<size_t>(2 * std::countr_zero(used));
+        out[j] = packInRange(acc[j] * 8);
+        out[j + 1] = packInRange(acc[j + 1] * 8);
+    }
 }
 
 void Mixer::smooth()

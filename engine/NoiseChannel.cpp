@@ -58,24 +58,34 @@ int32_t renormaliseQ15(int32_t v, int32_t shift) { return rnd((int64_t{v} * 6553
 
 } // namespace
 
+// The states and the cutoff, damping and memory weights are Q15 values and the
+// input gain is below 2^16, so every sum here stays below 2^35: the 40-bit
+// saturation of the defining order never engages and is left out.
 void NoiseFilterStage::process(int32_t x, int32_t f, int32_t q, int32_t g, int32_t k1, int32_t k2)
 {
-    const int64_t twoF = int64_t{2} * f;
-    const int32_t lpNew = rnd(sat40(sat40(int64_t{lp} * 65536 + twoF * bp) + twoF * bp));
+    // Without saturation, adding 2 f bp twice is adding 4 f bp.
+    const int64_t fourF = int64_t{4} * f;
+    const int32_t lpNew = rnd(int64_t{lp} * 65536 + fourF * bp);
     const int32_t aNew = fmul(g, x);
     const int64_t in = 2 * (int64_t{g} * x - int64_t{k1} * a);
     const int32_t bNew = rnd(in);
-    int64_t s = sat40(in);
-    s = sat40(s - int64_t{2} * k2 * b);
-    s = sat40(s - int64_t{2} * q * bp);
-    s = sat40(s - int64_t{2} * q * bp);
+    const int64_t s = in - int64_t{2} * k2 * b - int64_t{4} * q * bp;
     const int32_t hpNew = rnd(s - int64_t{lpNew} * 65536);
-    const int32_t bpNew = rnd(sat40(sat40(int64_t{bp} * 65536 + twoF * hpNew) + twoF * hpNew));
+    const int32_t bpNew = rnd(int64_t{bp} * 65536 + fourF * hpNew);
     lp = lpNew;
     a = aNew;
     b = bNew;
     hp = hpNew;
     bp = bpNew;
+}
+
+// A stage at rest fed 0 computes 0 everywhere; only its high-pass output can change.
+void NoiseFilterStage::processOrRest(int32_t x, int32_t f, int32_t q, int32_t g, int32_t k1, int32_t k2)
+{
+    if ((x | lp | a | b | bp) == 0)
+        hp = 0;
+    else
+        process(x, f, q, g, k1, k2);
 }
 
 NoiseChannel::NoiseChannel()
@@ -269,7 +279,7 @@ void NoiseChannel::trigger(int32_t hit, bool echo)
 void NoiseChannel::tick(int32_t noiseSample)
 {
     enveloped = fmul(highHalf(level), noiseSample);
-    stage1.process(enveloped, cutoffCoef, dampCoef, inputGain, k1, k2);
+    stage1.processOrRest(enveloped, cutoffCoef, dampCoef, inputGain, k1, k2);
     int32_t second = 0;
     if (filterType == 1)
         second = stage1.lp;
@@ -277,7 +287,7 @@ void NoiseChannel::tick(int32_t noiseSample)
         second = stage1.bp;
     else if (filterType >= 5)
         second = stage1.hp;
-    stage2.process(second, cutoffCoef, dampCoef, inputGain, k1, k2);
+    stage2.processOrRest(second, cutoffCoef, dampCoef, inputGain, k1, k2);
 
     switch (filterType) {
     case 0: output = stage1.lp; break;

@@ -24,6 +24,8 @@ struct NoiseFilterStage {
 
     // k1 and k2 weight the input memories: (-1, -1) lowpass, (0, -1) bandpass, (0, 0) highpass shaping.
     void process(int32_t x, int32_t f, int32_t q, int32_t g, int32_t k1, int32_t k2);
+    // The same, skipping the arithmetic when input and state are all 0.
+    void processOrRest(int32_t x, int32_t f, int32_t q, int32_t g, int32_t k1, int32_t k2);
 };
 
 // Envelope constants derived from the setup. Each pair holds the value for soft hits

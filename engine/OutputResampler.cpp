@@ -1,5 +1,7 @@
 #include "engine/OutputResampler.h"
 
+#include "engine/ResamplerKernels.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -82,23 +84,6 @@ double prototype(double d, int32_t halfLength, double cutoff, double i0Beta)
     return (w * (twoFc * sinc)) / i0Beta;
 }
 
-// Sum over taps in tap order, each lane on its own running float sum starting at 0.
-// Lanes are channels, so the compiler runs them side by side in vector registers;
-// the tap interpolation rides along off the sums' dependency chain.
-template <int Lanes>
-void accumulate(const float* coefficients, const float* deltas, float fraction, const float* window, int32_t taps,
-                int32_t stride, float* sums)
-{
-    float acc[Lanes] = {};
-    for (int32_t j = 0; j < taps; ++j) {
-        const float s = coefficients[j] + fraction * deltas[j];
-        const float* row = window + static_cast<ptrdiff_t>(j) * stride;
-        for (int c = 0; c < Lanes; ++c)
-            acc[c] += s * row[c];
-    }
-    std::copy(acc, acc + Lanes, sums);
-}
-
 } // namespace
 
 void OutputResampler::prepare(double rate, int32_t channelCount)
@@ -127,8 +112,18 @@ void OutputResampler::prepare(double rate, int32_t channelCount)
 
     const int64_t minimumRing = taps_ + 2 * (down_ / up_) + 64;
     ringSize_ = static_cast<int32_t>(std::bit_ceil(static_cast<uint64_t>(minimumRing)));
-    laneStride_ = static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(channels_)));
+    // At least one vector register wide: lanes past `channels` stay 0 and are never output.
+    laneStride_ = std::max(resampling::minLanes, static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(channels_))));
     ring_.assign(static_cast<size_t>(2 * ringSize_) * static_cast<size_t>(laneStride_), 0.0f);
+    scratch_.assign(static_cast<size_t>(resampling::maxGroupFrames) * static_cast<size_t>(taps_), 0.0f);
+    wideRegisters_ = resampling::wideRegistersAvailable();
+    // Frames n and n + C - 1 lie at most ceil((C - 1) M / L) input frames apart; the
+    // window of frame n survives while that plus the input pushed beyond the last
+    // frame's need is at most ringSize - taps. That excess is kept below
+    // batchSlack() (a caller that first renders up to a block's start runs up to
+    // about M / L frames ahead).
+    const int64_t spread = (static_cast<int64_t>(ringSize_ - taps_ - batchSlack()) * up_) / down_ + 1;
+    batchLimit_ = static_cast<int32_t>(std::clamp<int64_t>(spread, 1, maxBatch));
     pushed_ = 0;
     produced_ = 0;
 
@@ -204,41 +199,64 @@ int64_t OutputResampler::inputNeeded(int64_t n) const
 
 int64_t OutputResampler::inputPosition(int64_t n) const { return ceilMulDiv(n, down_, up_); }
 
-void OutputResampler::dotProduct(const float* window, int32_t lanes, float* sums) const
+// Computes the next group of at most `frames` output frames into
+// sums[frame * sumStride + channel], steps the position past them and returns how many.
+int32_t OutputResampler::computeGroup(int32_t frames, int32_t lanes, float* sums)
 {
-    const float* c = coefficients_.data() + rowStart(static_cast<int32_t>(phase_));
-    const float* d = deltas_.data() + rowStart(static_cast<int32_t>(phase_));
-    const float f = static_cast<float>(phaseFraction_) / static_cast<float>(up_);
-    switch (lanes) {
-    case 1: accumulate<1>(c, d, f, window, taps_, laneStride_, sums); break;
-    case 2: accumulate<2>(c, d, f, window, taps_, laneStride_, sums); break;
-    case 4: accumulate<4>(c, d, f, window, taps_, laneStride_, sums); break;
-    case 8: accumulate<8>(c, d, f, window, taps_, laneStride_, sums); break;
-    default: accumulate<16>(c, d, f, window, taps_, laneStride_, sums); break;
-    }
-}
-
-void OutputResampler::nextFrame(float* out, uint32_t mask)
-{
-    if (channels_ == 0)
-        return;
-    const uint32_t live = mask & ((1u << channels_) - 1u);
-    if (live != 0) {
+    const resampling::Group group = resampling::groupKernel(lanes, frames, wideRegisters_);
+    const float* windows[resampling::maxGroupFrames];
+    for (int32_t g = 0; g < group.frames; ++g) {
         // A power-of-two mask is a true floor modulo, also for the negative indexes
         // of the first `latency` frames.
         const int64_t start = (inputFrame_ - halfLength_ + 1) & (ringSize_ - 1);
-        const float* window = ring_.data() + static_cast<size_t>(start) * static_cast<size_t>(laneStride_);
-        // Only as many lanes as the highest live channel needs.
-        const auto lanes = static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(std::bit_width(live))));
-        float sums[maxChannels];
-        dotProduct(window, std::min(lanes, laneStride_), sums);
-        for (int32_t c = 0; c < channels_; ++c)
-            out[c] = ((live >> c) & 1u) != 0 ? sums[c] : 0.0f;
-    } else {
-        std::fill(out, out + channels_, 0.0f);
+        windows[g] = ring_.data() + static_cast<size_t>(start) * static_cast<size_t>(laneStride_);
+        const float* c = coefficients_.data() + rowStart(static_cast<int32_t>(phase_));
+        const float* d = deltas_.data() + rowStart(static_cast<int32_t>(phase_));
+        const float f = static_cast<float>(phaseFraction_) / static_cast<float>(up_);
+        resampling::interpolateTaps(c, d, f, taps_, scratch_.data() + static_cast<size_t>(g) * static_cast<size_t>(taps_),
+                                    wideRegisters_);
+        advancePosition();
     }
-    ++produced_;
-    advancePosition();
+    group.kernel(scratch_.data(), taps_, windows, laneStride_, sums);
+    produced_ += group.frames;
+    return group.frames;
+}
+
+void OutputResampler::nextFrame(float* out, uint32_t mask) { nextFrames(out, 1, mask); }
+
+void OutputResampler::nextFrames(float* out, int32_t count, uint32_t mask)
+{
+    if (channels_ == 0 || count <= 0)
+        return;
+    const uint32_t every = (1u << channels_) - 1u;
+    const uint32_t live = mask & every;
+    if (live == 0) {
+        std::fill(out, out + static_cast<ptrdiff_t>(count) * channels_, 0.0f);
+        for (int32_t n = 0; n < count; ++n)
+            advancePosition();
+        produced_ += count;
+        return;
+    }
+    // Only as many lanes as the highest live channel needs, at least one register.
+    const auto needed = static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(std::bit_width(live))));
+    const int32_t lanes = std::clamp(needed, resampling::minLanes, laneStride_);
+    float sums[resampling::maxGroupFrames * resampling::sumStride];
+    for (int32_t done = 0; done < count;) {
+        const int32_t frames = computeGroup(count - done, lanes, sums);
+        for (int32_t g = 0; g < frames; ++g, ++done) {
+            float* frame = out + static_cast<ptrdiff_t>(done) * channels_;
+            const float* sum = sums + g * resampling::sumStride;
+            if (live == every) {
+                std::copy(sum, sum + channels_, frame);
+                continue;
+            }
+            std::fill(frame, frame + channels_, 0.0f);
+            for (uint32_t bits = live; bits != 0; bits &= bits - 1) {
+                const int c = std::countr_zero(bits);
+                frame[c] = sum[c];
+            }
+        }
+    }
 }
 
 } // namespace zarvo

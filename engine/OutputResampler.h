@@ -10,13 +10,15 @@ namespace zarvo {
 // exact rational ratio L/M and a polyphase Kaiser-windowed sinc of 1024 phases with
 // linear interpolation between neighbouring phases.
 //
-// The tap set is interpolated inside the dot product (each interpolated tap is
-// rounded to float exactly as a separate pass would round it).
-//
 // The ring is frame-major (one row of `laneStride` floats per input frame, each
 // frame written twice so every filter window is contiguous), which lets the dot
 // product run across channels in vector lanes while every channel still sums its
 // taps one at a time in tap order.
+//
+// One output frame's sums are a chain of dependent float additions, so a single
+// frame waits on add latency. `nextFrames` computes several output frames side by
+// side instead; each frame and channel keeps its own chain in the same order, so the
+// result is bit for bit what frame-by-frame computation gives.
 //
 // `prepare` is the only operation that allocates; push and pull never do.
 class OutputResampler {
@@ -27,6 +29,8 @@ public:
     // 1 Hz would need gigabytes of coefficients.
     static constexpr int32_t minDesignRate = 8'000;
     static constexpr int32_t maxDesignRate = 768'000;
+    // The largest batchLimit(): a caller can size its batch buffer by it.
+    static constexpr int32_t maxBatch = 256;
 
     OutputResampler() = default;
     OutputResampler(const OutputResampler&) = delete;
@@ -48,6 +52,19 @@ public:
     // bit is clear in `mask` get exactly 0.
     void nextFrame(float* out, uint32_t mask);
 
+    // Computes `count` output frames (at most batchLimit()) from `produced()` on into
+    // out, `channels()` floats per frame. The input the last of them needs must have
+    // been pushed (inputNeeded(produced() + count - 1)), and fewer than batchSlack()
+    // frames more. Same results as `count` nextFrame calls.
+    void nextFrames(float* out, int32_t count, uint32_t mask);
+
+    // The most output frames one nextFrames call may cover: pushing the input of the
+    // last one must not overwrite the window of the first.
+    int32_t batchLimit() const { return batchLimit_; }
+    // Input frames a caller may have pushed beyond what a batch's last frame needs,
+    // plus one: as much as rendering up to a block's start can run ahead.
+    int32_t batchSlack() const { return static_cast<int32_t>(down_ / up_) + 3; }
+
     int32_t hostRate() const { return hostRate_; }
     int64_t up() const { return up_; }
     int64_t down() const { return down_; }
@@ -67,7 +84,7 @@ public:
 private:
     size_t rowStart(int32_t phase) const { return static_cast<size_t>(phase) * static_cast<size_t>(taps_); }
     void designFilter();
-    void dotProduct(const float* window, int32_t lanes, float* sums) const;
+    int32_t computeGroup(int32_t frames, int32_t lanes, float* sums);
     void advancePosition();
 
     int32_t hostRate_ = 0;
@@ -81,8 +98,11 @@ private:
     std::vector<float> coefficients_;
     std::vector<float> deltas_;
     int32_t ringSize_ = 0;
-    int32_t laneStride_ = 0; // floats per ring row: channels rounded up to a power of two
+    int32_t laneStride_ = 0; // floats per ring row: channels rounded up to a power of two, at least 4
     std::vector<float> ring_;
+    std::vector<float> scratch_; // interpolated tap sets of one group of output frames
+    int32_t batchLimit_ = 1;
+    bool wideRegisters_ = false; // 8-lane kernels where the processor has them
     int64_t pushed_ = 0;
     int64_t produced_ = 0;
 

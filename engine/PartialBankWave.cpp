@@ -174,10 +174,15 @@ void PartialBankWave::updateRates(const ToneFrame& frame)
 void PartialBankWave::stepEnvelopes(const ToneFrame& frame)
 {
     punchWord = linearDecayStep(punchWord, punchRate);
-    const bool linear = frame.setup.decayType == 1;
-    for (size_t i = 0; i < partialsOf(frame); ++i)
-        partialWord[i] = linear ? linearDecayStep(partialWord[i], partialRate[i])
-                                : exponentialDecayStep(partialWord[i], partialMult[i]);
+    // One plain loop per decay type, so each runs as vector arithmetic.
+    const size_t n = partialsOf(frame);
+    if (frame.setup.decayType == 1) {
+        for (size_t i = 0; i < n; ++i)
+            partialWord[i] = linearDecayStep(partialWord[i], partialRate[i]);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            partialWord[i] = exponentialDecayStep(partialWord[i], partialMult[i]);
+    }
 }
 
 void PartialBankWave::stepFast(const ToneFrame& frame) { stepEnvelopes(frame); }
@@ -195,19 +200,23 @@ int64_t PartialBankWave::tick(const ToneFrame& frame)
         const int64_t acc = shiftAcc(4 * punch * s0 + 2 * highHalf(partialWord[0]) * s0 +
                                          2 * highHalf(partialWord[1]) * s1,
                                      exponent);
-        return sat40(8 * wmul(acc >> 3, frame.gain));
+        // The gain is a Q15 value: the scaled output stays below 2^36.
+        return 8 * wmulQ15(acc >> 3, frame.gain);
     }
+    const auto& sine = engineTables().sine;
     const int64_t s0 = sineInterpolated(phase[0]);
     int64_t sum = highHalf(partialWord[0]) * s0;
-    phase[0] = static_cast<uint16_t>(phase[0] + frame.increment[0]);
-    for (size_t k = 1; k < 16; ++k) {
-        sum += int64_t{highHalf(partialWord[k])} * sineAt(phase[k]);
+    for (size_t k = 1; k < 16; ++k)
+        sum += int64_t{highHalf(partialWord[k])} * sine[phase[k] >> 5];
+    // Each phase was read before it moves; a separate pass lets the moves run as vectors.
+    for (size_t k = 0; k < 16; ++k)
         phase[k] = static_cast<uint16_t>(phase[k] + frame.increment[k]);
-    }
-    int64_t acc = shiftAcc(sat40(sat40(4 * punch * s0) + 2 * sum), exponent);
+    // Sixteen products of Q15 values stay within 2^34, so neither saturation engages.
+    int64_t acc = shiftAcc(4 * punch * s0 + 2 * sum, exponent);
     const int32_t shift = partialRecordFor(frame.setup.waveCode).outputShift + 4;
     acc = shift >= 0 ? acc >> shift : shiftLeftSat(acc, -shift);
-    return sat40(16 * wmul(acc, frame.gain));
+    // The gain is a Q15 value: the scaled output stays below 2^36.
+    return 16 * wmulQ15(acc, frame.gain);
 }
 
 void PartialBankWave::renormalise(const ToneFrame& frame)

@@ -79,7 +79,8 @@ int64_t RingWave::tick(const ToneFrame& frame)
     const int64_t q = rnd(acc >> 4);
     const int32_t y = rnd(sat40(2 * sat40((2 * m + 32768) * q)));
     const int64_t v = shiftAcc(lowpass4(lp, y, lpA, lpC), exponent);
-    return sat40(2 * wmul(v, frame.gain));
+    // The gain is a Q15 value: the scaled output stays below 2^36.
+    return 2 * wmulQ15(v, frame.gain);
 }
 
 void RingWave::updateRates(const ToneFrame& frame)

@@ -85,7 +85,8 @@ int64_t TBridgeWave::tick(const ToneFrame& frame)
     phase2 = static_cast<uint16_t>(phase2 + i2);
     int64_t acc = 4 * highHalf(wordA) * o1 + 2 * highHalf(wordB) * o1 + 2 * highHalf(wordC) * o2;
     acc = shiftAcc(acc, exponent);
-    return sat40(4 * wmul(acc >> 3, frame.gain));
+    // The gain is a Q15 value: the scaled output stays below 2^36.
+    return 4 * wmulQ15(acc >> 3, frame.gain);
 }
 
 void TBridgeWave::updateRates(const ToneFrame& frame)

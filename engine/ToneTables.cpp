@@ -218,6 +218,8 @@ void buildMixLevels(ToneTables& t)
     }
 }
 
+} // namespace
+
 std::unique_ptr<ToneTables> buildToneTables()
 {
     auto t = std::make_unique<ToneTables>();
@@ -230,14 +232,6 @@ std::unique_ptr<ToneTables> buildToneTables()
     buildDecayScales(*t);
     buildMixLevels(*t);
     return t;
-}
-
-} // namespace
-
-const ToneTables& toneTables()
-{
-    static const std::unique_ptr<ToneTables> tables = buildToneTables();
-    return *tables;
 }
 
 } // namespace zarvo

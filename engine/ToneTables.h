@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace zarvo {
 
@@ -34,7 +35,15 @@ struct ToneTables {
     std::array<int32_t, 100> cymbalFreqB{};
 };
 
-// The one shared record, built on the first call (thread-safe).
-const ToneTables& toneTables();
+// Builds the record; toneTables() calls it once.
+std::unique_ptr<ToneTables> buildToneTables();
+
+// The one shared record, built on the first call (thread-safe). Inline, because the
+// voices read it on the sample path.
+inline const ToneTables& toneTables()
+{
+    static const std::unique_ptr<ToneTables> tables = buildToneTables();
+    return *tables;
+}
 
 } // namespace zarvo

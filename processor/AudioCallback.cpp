@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -71,14 +72,19 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
 
     std::array<float*, 14> targets {};
     const uint32_t mask = mapOutputs(buffer, n, targets);
-    float frame[14];
-    for (int s = 0; s < n; ++s) {
-        while (resampler.pushed() < resampler.inputNeeded(resampler.produced()))
+    // In batches: first every engine frame a batch needs (events fall due at their
+    // engine frames just as frame by frame), then the batch's host frames at once,
+    // which lets the resampler overlap their sums.
+    const int channels = resampler.channels();
+    for (int s = 0; s < n;) {
+        const int count = std::min(n - s, resampler.batchLimit());
+        while (resampler.pushed() < resampler.inputNeeded(resampler.produced() + count - 1))
             renderFrame();
-        resampler.nextFrame(frame, mask);
-        for (int k = 0; k < zarvo::edition::resampledChannels; ++k)
-            if (targets[at(k)] != nullptr)
-                targets[at(k)][s] = frame[k];
+        resampler.nextFrames(resampledBatch.data(), count, mask);
+        for (int f = 0; f < count; ++f, ++s)
+            for (int k = 0; k < zarvo::edition::resampledChannels; ++k)
+                if (targets[at(k)] != nullptr)
+                    targets[at(k)][s] = resampledBatch[at(f * channels + k)];
     }
     hostSamples += n;
     publishMeters();

@@ -180,6 +180,8 @@ private:
 #endif
     zarvo::EngineHolder holder;
     zarvo::OutputResampler resampler;
+    // One batch of resampled host frames, all channels (filled and read on the audio thread).
+    std::array<float, zarvo::OutputResampler::maxBatch * 14> resampledBatch {};
     std::vector<ParamSlot> paramSlots;
     std::vector<int> lastSentValues, currentValues;
     std::array<std::array<juce::RangedAudioParameter*, zarvo::numParams>, numChannels> paramTable {};

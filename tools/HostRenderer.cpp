@@ -10,6 +10,7 @@ HostRenderer::HostRenderer(DrumEngine& engine, double hostRate, bool everyOutput
       mask_(everyOutput ? (1u << allOutputs) - 1u : 0x3u)
 {
     resampler_.prepare(hostRate, allOutputs);
+    hostFrames_.resize(static_cast<size_t>(resampler_.batchLimit()) * allOutputs);
 }
 
 void HostRenderer::addPreview(DrumEngine& preview) { previews_.push_back(&preview); }
@@ -50,13 +51,20 @@ void HostRenderer::renderFrame()
     resampler_.pushFrame(frame_.data());
 }
 
+// Renders host frames in batches: first every engine frame the batch needs (events
+// fall due at their engine frames as before), then the batch's output frames at once,
+// which lets the resampler overlap their sums.
 void HostRenderer::render(float* interleaved, int32_t frames)
 {
-    for (int32_t s = 0; s < frames; ++s) {
-        while (resampler_.pushed() < resampler_.inputNeeded(resampler_.produced()))
+    for (int32_t s = 0; s < frames;) {
+        const int32_t count = std::min(frames - s, resampler_.batchLimit());
+        const int64_t needed = resampler_.inputNeeded(resampler_.produced() + count - 1);
+        while (resampler_.pushed() < needed)
             renderFrame();
-        resampler_.nextFrame(hostFrame_.data(), mask_);
-        std::copy_n(hostFrame_.begin(), outputCount_, interleaved + static_cast<ptrdiff_t>(s) * outputCount_);
+        resampler_.nextFrames(hostFrames_.data(), count, mask_);
+        for (int32_t f = 0; f < count; ++f, ++s)
+            std::copy_n(hostFrames_.begin() + static_cast<ptrdiff_t>(f) * allOutputs, outputCount_,
+                        interleaved + static_cast<ptrdiff_t>(s) * outputCount_);
     }
     hostSamples_ += frames;
 }

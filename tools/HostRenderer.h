@@ -62,7 +62,7 @@ private:
     int64_t hostSamples_ = 0;
     std::array<int32_t, allOutputs> engineOut_{};
     std::array<float, allOutputs> frame_{};
-    std::array<float, allOutputs> hostFrame_{};
+    std::vector<float> hostFrames_; // one batch of host frames, all outputs
 };
 
 } // namespace zarvo::tools

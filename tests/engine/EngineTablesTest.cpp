@@ -1,8 +1,11 @@
+#include "engine/ClickTable.h"
 #include "engine/EngineTables.h"
 #include "engine/FixedPoint.h"
+#include "engine/ToneTables.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <future>
 #include <vector>
@@ -112,4 +115,31 @@ TEST(EngineTables, BuiltOnceAcrossThreads)
     const EngineTables* first = futures[0].get();
     for (size_t i = 1; i < futures.size(); ++i)
         EXPECT_EQ(futures[i].get(), first);
+}
+
+// The equalizer, drive, click filter and cymbal filter leave out saturations that a
+// Q15 coefficient can never reach; a coefficient outside -32768..32767 would need
+// them back.
+TEST(EngineTables, SamplePathCoefficientsAreQ15Values)
+{
+    const auto isQ15 = [](const auto& values) {
+        return std::all_of(std::begin(values), std::end(values),
+                           [](int64_t v) { return v >= -32768 && v <= 32767; });
+    };
+    const EngineTables& t = engineTables();
+    EXPECT_TRUE(isQ15(t.eqCoefA));
+    EXPECT_TRUE(isQ15(t.eqCoefB));
+    EXPECT_TRUE(isQ15(t.eqCoefC));
+    EXPECT_TRUE(isQ15(t.eqCoefD));
+    EXPECT_TRUE(isQ15(t.eqGainLevel));
+    EXPECT_TRUE(isQ15(t.driveGain));
+    EXPECT_TRUE(isQ15(t.driveMakeup));
+    EXPECT_TRUE(isQ15(t.driveCurve));
+    EXPECT_TRUE(isQ15(t.sine));
+    EXPECT_TRUE(isQ15(toneTables().cymbalFreqA));
+    EXPECT_TRUE(isQ15(toneTables().cymbalFreqB));
+    for (const ClickTypeRow& row : clickTable().rows) {
+        const int32_t gains[] = {row.scale, row.b0, row.b1, row.a1, row.ampDecay};
+        EXPECT_TRUE(isQ15(gains));
+    }
 }

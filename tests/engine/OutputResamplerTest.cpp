@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 using namespace zarvo;
@@ -15,18 +17,28 @@ constexpr double engineRate = 38085.9375;
 
 // Streams `input` (frame-major, `channels` wide) through a resampler the way the
 // processor does: before each output frame it pushes exactly the frames the
-// resampler says it needs. Returns `frames` output frames, frame-major.
-std::vector<float> stream(OutputResampler& rs, const std::vector<float>& input, int64_t frames, uint32_t mask)
+// resampler says it needs. With `batch` above 1 it pulls up to that many frames at
+// once (within the resampler's batch limit), pushing first what the last one needs,
+// and at least up to the first one's own engine position, as the processor renders
+// up to a block's start before the block. Returns `frames` output frames, frame-major.
+std::vector<float> stream(OutputResampler& rs, const std::vector<float>& input, int64_t frames, uint32_t mask,
+                          int32_t batch = 1)
 {
     const int32_t channels = rs.channels();
     std::vector<float> out(static_cast<size_t>(frames * channels));
     const std::vector<float> silence(static_cast<size_t>(channels), 0.0f);
-    for (int64_t n = 0; n < frames; ++n) {
-        while (rs.pushed() < rs.inputNeeded(n)) {
+    for (int64_t n = 0; n < frames;) {
+        const auto count = static_cast<int32_t>(std::min<int64_t>({batch, rs.batchLimit(), frames - n}));
+        const int64_t ahead = batch > 1 ? rs.inputPosition(n) : 0;
+        while (rs.pushed() < std::max(rs.inputNeeded(n + count - 1), ahead)) {
             const auto at = static_cast<size_t>(rs.pushed() * channels);
             rs.pushFrame(at < input.size() ? input.data() + at : silence.data());
         }
-        rs.nextFrame(out.data() + n * channels, mask);
+        if (count == 1)
+            rs.nextFrame(out.data() + n * channels, mask);
+        else
+            rs.nextFrames(out.data() + n * channels, count, mask);
+        n += count;
     }
     return out;
 }
@@ -189,7 +201,7 @@ TEST(OutputResampler, EveryPhaseRowHasUnityGain)
 // two phase rows, then per channel a float sum over the taps in tap order, with the
 // frames before the first push reading as zero. Streaming with exactly
 // `inputNeeded` frames pushed also proves that the ring never loses a frame the
-// window still needs.
+// window still needs, frame by frame and in batches up to the batch limit.
 TEST(OutputResampler, StreamingMatchesThePlainDefinitionBitForBit)
 {
     struct Case {
@@ -202,8 +214,15 @@ TEST(OutputResampler, StreamingMatchesThePlainDefinitionBitForBit)
         {22050, 2, 0x3},     {38086, 14, 0x3FFF}, {8000, 5, 0x1F},     {768000, 16, 0xFFFF},
         {44101, 3, 0x5},
     };
-    for (const auto& c : cases) {
+    for (const auto& [c, batch] : [&] {
+             std::vector<std::pair<Case, int32_t>> runs;
+             for (const Case& c : cases)
+                 for (const int32_t batch : {1, 7, 1 << 20})
+                     runs.push_back({c, batch});
+             return runs;
+         }()) {
         SCOPED_TRACE(c.rate);
+        SCOPED_TRACE(batch);
         OutputResampler rs;
         rs.prepare(c.rate, c.channels);
 
@@ -215,7 +234,7 @@ TEST(OutputResampler, StreamingMatchesThePlainDefinitionBitForBit)
             seed = seed * 1664525u + 1013904223u;
             v = static_cast<float>(static_cast<int32_t>(seed)) * 0x1p-31f;
         }
-        const auto out = stream(rs, input, outputs, c.mask);
+        const auto out = stream(rs, input, outputs, c.mask, batch);
 
         const int64_t L = rs.up(), M = rs.down();
         const int32_t taps = rs.taps();

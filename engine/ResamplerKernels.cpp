@@ -1,0 +1,211 @@
+#include "engine/ResamplerKernels.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+
+#if defined(__x86_64__) || defined(_M_X64)
+#include <emmintrin.h>
+#define ZARVO_SSE2_KERNELS 1
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ZARVO_AVX_KERNELS 1
+#endif
+
+namespace zarvo::resampling {
+namespace {
+
+// Plain form, for processors without the vector kernels.
+template <int Lanes, int Frames>
+void plainKernel(const float* scratch, int32_t taps, const float* const* windows, int32_t stride, float* sums)
+{
+    float acc[Frames][Lanes] = {};
+    for (int32_t j = 0; j < taps; ++j) {
+        for (int f = 0; f < Frames; ++f) {
+            const float s = scratch[f * taps + j];
+            const float* row = windows[f] + static_cast<ptrdiff_t>(j) * stride;
+            for (int c = 0; c < Lanes; ++c)
+                acc[f][c] += s * row[c];
+        }
+    }
+    for (int f = 0; f < Frames; ++f)
+        std::copy(acc[f], acc[f] + Lanes, sums + f * sumStride);
+}
+
+#ifdef ZARVO_SSE2_KERNELS
+// Four lanes to a register (x86-64 baseline). The sums are explicit registers: the
+// compiler keeps an array of plain floats in memory, which puts a store and a load
+// on every chain.
+template <int Lanes, int Frames>
+void narrowKernel(const float* scratch, int32_t taps, const float* const* windows, int32_t stride, float* sums)
+{
+    constexpr int vectors = Lanes / 4;
+    __m128 acc[Frames][vectors];
+    for (int f = 0; f < Frames; ++f)
+        for (int v = 0; v < vectors; ++v)
+            acc[f][v] = _mm_setzero_ps();
+    int32_t j = 0; // as in the wide kernel: the loop runs at least once
+    do {
+        for (int f = 0; f < Frames; ++f) {
+            const __m128 s = _mm_set1_ps(scratch[f * taps + j]);
+            const float* row = windows[f] + static_cast<ptrdiff_t>(j) * stride;
+            for (int v = 0; v < vectors; ++v)
+                acc[f][v] = _mm_add_ps(acc[f][v], _mm_mul_ps(s, _mm_loadu_ps(row + v * 4)));
+        }
+    } while (++j < taps);
+    for (int f = 0; f < Frames; ++f)
+        for (int v = 0; v < vectors; ++v)
+            _mm_storeu_ps(sums + f * sumStride + v * 4, acc[f][v]);
+}
+#else
+template <int Lanes, int Frames>
+void narrowKernel(const float* scratch, int32_t taps, const float* const* windows, int32_t stride, float* sums)
+{
+    plainKernel<Lanes, Frames>(scratch, taps, windows, stride, sums);
+}
+#endif
+
+#ifdef ZARVO_AVX_KERNELS
+// Eight lanes to a register, chosen at run time where the processor has them.
+template <int Lanes, int Frames>
+__attribute__((target("avx"))) void wideKernel(const float* scratch, int32_t taps, const float* const* windows,
+                                               int32_t stride, float* sums)
+{
+    constexpr int vectors = Lanes / 8;
+    __m256 acc[Frames][vectors];
+    for (int f = 0; f < Frames; ++f)
+        for (int v = 0; v < vectors; ++v)
+            acc[f][v] = _mm256_setzero_ps();
+    // A filter has taps; a loop that may run zero times made the compiler keep the
+    // sums in memory as well.
+    int32_t j = 0;
+    do {
+        for (int f = 0; f < Frames; ++f) {
+            const __m256 s = _mm256_broadcast_ss(scratch + f * taps + j);
+            const float* row = windows[f] + static_cast<ptrdiff_t>(j) * stride;
+            for (int v = 0; v < vectors; ++v)
+                acc[f][v] = _mm256_add_ps(acc[f][v], _mm256_mul_ps(s, _mm256_loadu_ps(row + v * 8)));
+        }
+    } while (++j < taps);
+    for (int f = 0; f < Frames; ++f)
+        for (int v = 0; v < vectors; ++v)
+            _mm256_storeu_ps(sums + f * sumStride + v * 8, acc[f][v]);
+}
+
+// Four lanes with 8-lane registers: two frames share a register, one in each half.
+template <int Frames>
+__attribute__((target("avx"))) void pairedKernel(const float* scratch, int32_t taps, const float* const* windows,
+                                                 int32_t stride, float* sums)
+{
+    constexpr int pairs = Frames / 2;
+    __m256 acc[pairs];
+    for (int p = 0; p < pairs; ++p)
+        acc[p] = _mm256_setzero_ps();
+    int32_t j = 0; // as in the other kernels: the loop runs at least once
+    do {
+        for (int p = 0; p < pairs; ++p) {
+            const int f = 2 * p;
+            const __m256 s = _mm256_set_m128(_mm_broadcast_ss(scratch + (f + 1) * taps + j),
+                                             _mm_broadcast_ss(scratch + f * taps + j));
+            const ptrdiff_t row = static_cast<ptrdiff_t>(j) * stride;
+            const __m256 x = _mm256_loadu2_m128(windows[f + 1] + row, windows[f] + row);
+            acc[p] = _mm256_add_ps(acc[p], _mm256_mul_ps(s, x));
+        }
+    } while (++j < taps);
+    for (int p = 0; p < pairs; ++p)
+        _mm256_storeu2_m128(sums + (2 * p + 1) * sumStride, sums + 2 * p * sumStride, acc[p]);
+}
+#endif
+
+// Group sizes are powers of two, up to eight registers of sums: enough independent
+// chains to keep the adders busy.
+constexpr int32_t sumRegisters = 8;
+
+template <int Lanes>
+Group narrowGroup(int32_t frames)
+{
+    constexpr int32_t widest = sumRegisters * 4 / Lanes;
+    const auto n = static_cast<int32_t>(std::bit_floor(static_cast<uint32_t>(std::clamp(frames, 1, widest))));
+    switch (n) {
+    case 8: return {narrowKernel<Lanes, (widest >= 8 ? 8 : 1)>, n};
+    case 4: return {narrowKernel<Lanes, (widest >= 4 ? 4 : 1)>, n};
+    case 2: return {narrowKernel<Lanes, 2>, n};
+    default: return {narrowKernel<Lanes, 1>, 1};
+    }
+}
+
+#ifdef ZARVO_AVX_KERNELS
+template <int Lanes>
+Group wideGroup(int32_t frames)
+{
+    constexpr int32_t widest = sumRegisters * 8 / Lanes;
+    const auto n = static_cast<int32_t>(std::bit_floor(static_cast<uint32_t>(std::clamp(frames, 1, widest))));
+    switch (n) {
+    case 8: return {wideKernel<Lanes, (widest >= 8 ? 8 : 1)>, n};
+    case 4: return {wideKernel<Lanes, 4>, n};
+    case 2: return {wideKernel<Lanes, 2>, n};
+    default: return {wideKernel<Lanes, 1>, 1};
+    }
+}
+#endif
+
+#ifdef ZARVO_AVX_KERNELS
+__attribute__((target("avx"))) void interpolateWide(const float* c, const float* d, float fraction, int32_t taps,
+                                                    float* out)
+{
+    const __m256 f = _mm256_set1_ps(fraction);
+    int32_t j = 0;
+    for (; j + 8 <= taps; j += 8)
+        _mm256_storeu_ps(out + j, _mm256_add_ps(_mm256_loadu_ps(c + j), _mm256_mul_ps(f, _mm256_loadu_ps(d + j))));
+    for (; j < taps; ++j)
+        out[j] = c[j] + fraction * d[j];
+}
+#endif
+
+} // namespace
+
+void interpolateTaps(const float* coefficients, const float* deltas, float fraction, int32_t taps, float* out,
+                     bool wide)
+{
+#ifdef ZARVO_AVX_KERNELS
+    if (wide) {
+        interpolateWide(coefficients, deltas, fraction, taps, out);
+        return;
+    }
+#endif
+    (void)wide;
+    for (int32_t j = 0; j < taps; ++j)
+        out[j] = coefficients[j] + fraction * deltas[j];
+}
+
+Group groupKernel(int32_t lanes, int32_t frames, bool wide)
+{
+#ifdef ZARVO_AVX_KERNELS
+    if (wide && lanes >= 8)
+        return lanes == 8 ? wideGroup<8>(frames) : wideGroup<16>(frames);
+    if (wide && frames >= 2) {
+        const auto n = static_cast<int32_t>(std::bit_floor(static_cast<uint32_t>(std::min(frames, 2 * sumRegisters))));
+        switch (n) {
+        case 16: return {pairedKernel<16>, 16};
+        case 8: return {pairedKernel<8>, 8};
+        case 4: return {pairedKernel<4>, 4};
+        default: return {pairedKernel<2>, 2};
+        }
+    }
+#endif
+    (void)wide;
+    return lanes <= 4 ? narrowGroup<4>(frames) : lanes <= 8 ? narrowGroup<8>(frames) : narrowGroup<16>(frames);
+}
+
+bool wideRegistersAvailable()
+{
+#ifdef ZARVO_AVX_KERNELS
+    // The compiler's check includes the operating system's support for the registers.
+    return __builtin_cpu_supports("avx");
+#else
+    return false;
+#endif
+}
+
+} // namespace zarvo::resampling

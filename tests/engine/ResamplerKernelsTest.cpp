@@ -1,0 +1,53 @@
+#include "engine/ResamplerKernels.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+using namespace zarvo::resampling;
+
+// Every kernel, narrow or wide, for every group size, gives each lane of each frame
+// the float sum over taps in tap order starting at 0, bit for bit.
+TEST(ResamplerKernels, EveryGroupSumsEachLaneInTapOrder)
+{
+    constexpr int32_t taps = 78; // an odd number of vector-width blocks
+    constexpr int32_t stride = 16;
+    std::vector<float> scratch(static_cast<size_t>(maxGroupFrames * taps));
+    std::vector<float> ring(static_cast<size_t>((taps + maxGroupFrames * 3) * stride));
+    uint32_t seed = 99;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(static_cast<int32_t>(seed)) * 0x1p-31f;
+    };
+    for (float& v : scratch)
+        v = next();
+    for (float& v : ring)
+        v = next();
+    const float* windows[maxGroupFrames];
+    for (int32_t f = 0; f < maxGroupFrames; ++f)
+        windows[f] = ring.data() + static_cast<size_t>(f * 3 * stride); // overlapping windows
+
+    for (const bool wide : {false, true}) {
+        if (wide && !wideRegistersAvailable())
+            continue;
+        for (const int32_t lanes : {4, 8, 16}) {
+            for (int32_t frames = 1; frames <= maxGroupFrames; ++frames) {
+                SCOPED_TRACE(testing::Message() << "wide " << wide << " lanes " << lanes << " frames " << frames);
+                const Group group = groupKernel(lanes, frames, wide);
+                ASSERT_GE(group.frames, 1);
+                ASSERT_LE(group.frames, frames);
+                float sums[maxGroupFrames * sumStride];
+                group.kernel(scratch.data(), taps, windows, stride, sums);
+                for (int32_t f = 0; f < group.frames; ++f) {
+                    for (int32_t c = 0; c < lanes; ++c) {
+                        float expected = 0.0f;
+                        for (int32_t j = 0; j < taps; ++j)
+                            expected += scratch[static_cast<size_t>(f * taps + j)] * windows[f][j * stride + c];
+                        ASSERT_EQ(sums[f * sumStride + c], expected) << "frame " << f << " lane " << c;
+                    }
+                }
+            }
+        }
+    }
+}
