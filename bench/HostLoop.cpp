@@ -8,6 +8,7 @@
 // seconds per CPU second; "worst block ms" is the slowest block's wall time, to
 // compare with "block ms", the block's duration.
 
+#include "HeavyKit.h"
 #include "engine/DrumEngine.h"
 #include "engine/ParamInfo.h"
 #include "tools/HostRenderer.h"
@@ -33,40 +34,12 @@ constexpr double warmUpSeconds = 1.0;
 constexpr double tempo = 174.0;
 constexpr int64_t previewHitSpacing = 6855; // engine samples between a kit preview's hits
 
-// The most expensive sound per channel: 16-partial and cymbal waves, resonant noise
-// filters with filter envelope, DRIVE, EQ, click and echo feedback 29, each channel
-// on its own output pair.
 void loadHeavyKit(DrumEngine& engine)
 {
-    // Wave list indexes: d1 and d5 drum heads, H2 harmonic, C1 and C2 cymbals, P1 tuned perc.
-    constexpr std::array<int32_t, 6> waves{26, 16, 30, 35, 36, 22};
-    // Noise filter types LP24, BP12, HP24, BP6, LP12, HP12.
-    constexpr std::array<int32_t, 6> filters{1, 3, 5, 2, 0, 4};
-    namespace p = zarvo::param;
     for (int32_t c = 0; c < 6; ++c) {
-        const std::array<std::array<int32_t, 2>, 19> values{{
-            {p::tone_wave, waves[static_cast<size_t>(c)]},
-            {p::tone_timbre, 50},
-            {p::tone_timb_env, 40},
-            {p::tone_decay, 45},
-            {p::tone_dec_lo, 40},
-            {p::tone_bend, 70},
-            {p::noise_filter_type, filters[static_cast<size_t>(c)]},
-            {p::noise_filter_res, 20},
-            {p::noise_filter_env, 90},
-            {p::noise_decay, 40},
-            {p::dist_type, 0}, // DRIVE
-            {p::dist_amount, 30},
-            {p::eq_gain, 40},
-            {p::eq_freq, 30},
-            {p::click_level, 40},
-            {p::click_type, 10},
-            {p::echo_feedback, 29},
-            {p::echo_amount, 15},
-            {p::mix, 20},
-        }};
-        for (const auto& [id, value] : values)
-            engine.setParam(c, id, value);
+        const auto params = zarvo::bench::heavyChannel(c);
+        for (int32_t id = 0; id < zarvo::numParams; ++id)
+            engine.setParam(c, id, params[id]);
         engine.setOutput(c, c); // channel 0 on the main bus, the others on aux 1..5
     }
 }

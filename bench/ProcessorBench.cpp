@@ -1,5 +1,6 @@
 // Real-time factor of the whole processor: processBlock at 48 kHz in 512-sample blocks,
 // a heavy kit playing sixteenth notes at 174 BPM, with two audition previews running.
+#include "HeavyKit.h"
 #include "processor/PluginProcessor.h"
 
 #include <algorithm>
@@ -11,21 +12,8 @@ namespace {
 Kit heavyKit()
 {
     Kit kit;
-    const int waves[6] = { 17, 21, 35, 36, 37, 33 }; // 16-partial harmonics, cymbals, drum heads
-    for (int c = 0; c < 6; ++c) {
-        auto& ch = kit.channels[static_cast<size_t>(c)];
-        ch[zarvo::param::tone_wave] = waves[c];
-        ch[zarvo::param::tone_decay] = 40;
-        ch[zarvo::param::noise_filter_type] = c % 2 == 0 ? 1 : 5;
-        ch[zarvo::param::noise_filter_res] = 18;
-        ch[zarvo::param::noise_filter_env] = 90;
-        ch[zarvo::param::noise_decay] = 40;
-        ch[zarvo::param::dist_amount] = 30;
-        ch[zarvo::param::eq_gain] = 40;
-        ch[zarvo::param::click_level] = 30;
-        ch[zarvo::param::echo_feedback] = 29;
-        ch[zarvo::param::echo_amount] = 15;
-    }
+    for (int c = 0; c < 6; ++c)
+        kit.channels[static_cast<size_t>(c)] = zarvo::bench::heavyChannel(c);
     return kit;
 }
 
@@ -41,8 +29,8 @@ int main()
     PluginProcessor processor;
     processor.enableAllBuses();
     processor.applyKit(heavyKit());
-    for (int c = 0; c < 6; ++c)
-        processor.setChannelSetting(ChannelSetting::output, c, c + 1);
+    for (int c = 0; c < 6; ++c) // as the engine benchmark: channel 0 on the main bus, the others on aux 1..5
+        processor.setChannelSetting(ChannelSetting::output, c, c);
     processor.setRateAndBufferSizeDetails(rate, blockSize);
     processor.prepareToPlay(rate, blockSize);
 
