@@ -1,4 +1,5 @@
 #include "engine/EngineTables.h"
+#include "engine/EngineLayout.h"
 
 #include "engine/FixedPoint.h"
 
@@ -11,8 +12,6 @@ namespace zarvo {
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
-constexpr double engineRate = 38085.9375;
-constexpr double controlRate = engineRate / 2.0;
 
 // Nearest integer, ties to even (the default rounding mode).
 int32_t roundEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }

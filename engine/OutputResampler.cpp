@@ -1,4 +1,5 @@
 #include "engine/OutputResampler.h"
+#include "engine/EngineLayout.h"
 
 #include "engine/ResamplerKernels.h"
 
@@ -13,7 +14,6 @@ namespace zarvo {
 namespace {
 
 constexpr int64_t engineClock = 78'000'000; // the engine rate is engineClock / 2048
-constexpr double engineRate = 38085.9375;
 constexpr double kaiserBeta = 10.06126;
 constexpr int32_t wideHalfLength = 32;
 constexpr double wideCutoff = 0.4986871794871795; // 50 Hz below the engine's Nyquist frequency

@@ -1,4 +1,5 @@
 #include "engine/ToneTables.h"
+#include "engine/EngineLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +13,6 @@ namespace {
 
 static_assert(sizeof(ToneTables) == 3870 * sizeof(int32_t), "tone tables are one block of 3870 entries");
 
-constexpr double engineRate = 38085.9375;
-constexpr double controlRate = engineRate / 2.0;
 constexpr double pi = 3.14159265358979323846;
 
 // Conversion to 32 bits as the processor does it: a value outside the range becomes INT32_MIN.

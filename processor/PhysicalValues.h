@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/EngineLayout.h"
+
 #include <cstdint>
 
 namespace zarvo::host {
@@ -7,8 +9,8 @@ namespace zarvo::host {
 // What a raw step means physically, derived from the constants the engine plays with.
 // Out-of-range steps are not clamped unless stated: callers pass table steps.
 
-inline constexpr double engineRateHz = 38085.9375;
-inline constexpr double controlRateHz = engineRateHz / 2.0; // slow updates per second
+inline constexpr double engineRateHz = zarvo::engineRate;
+inline constexpr double controlRateHz = zarvo::controlRate; // slow updates per second
 
 // Echo tempo step 0..570 in beats per minute.
 double echoTempoBpm(int32_t step);
