@@ -42,18 +42,13 @@ void PluginProcessor::prepareToPlay(double sampleRate, int)
     }
 }
 
-int64_t PluginProcessor::inputPositionFor(int64_t hostPosition) const
-{
-    return resampler.inputPosition(hostPosition);
-}
-
 void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
     const int n = buffer.getNumSamples();
     buffer.clear();
 
-    const int64_t blockStart = inputPositionFor(hostSamples);
+    const int64_t blockStart = resampler.inputPosition(hostSamples);
     while (resampler.pushed() < blockStart)
         renderFrame();
 
@@ -115,7 +110,7 @@ void PluginProcessor::handleMidi(const juce::MidiBuffer& midi, int numSamples)
         if (metadata.numBytes < 3 || (bytes[0] & 0xF0) != 0x90 || bytes[2] == 0)
             continue;
         const int offset = juce::jlimit(0, std::max(numSamples - 1, 0), metadata.samplePosition);
-        const int64_t time = inputPositionFor(hostSamples + offset);
+        const int64_t time = resampler.inputPosition(hostSamples + offset);
         const int note = bytes[1] & 0x7F;
         const int velocity = bytes[2] & 0x7F;
         const int channel = (bytes[0] & 0x0F) + 1;

@@ -36,7 +36,6 @@ public:
     const ProcessorEvent& front() const { return events[static_cast<size_t>(read)]; }
     void pop() { read = (read + 1) % capacity; }
     void clear() { read = write = 0; }
-    int size() const { return (write - read + capacity) % capacity; }
 
 private:
     std::array<ProcessorEvent, capacity> events {};

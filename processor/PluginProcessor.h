@@ -73,7 +73,6 @@ public:
 
     // Parameters
     static juce::String paramId(int channel, const zarvo::host::ParamDef& row);
-    static int numHostParams() { return zarvo::host::numHostParams(zarvo::builtEdition); }
     juce::RangedAudioParameter* channelParam(int channel, int paramInfoId) const;
     juce::RangedAudioParameter* echoTempoParam() const { return echoTempoParameter; }
     zarvo::host::ConversionContext conversionContext(int channel) const;
@@ -164,7 +163,6 @@ private:
     void applyChannelParams(int channel, const zarvo::ChannelParams& params);
     void setChannelNameSilently(int channel, const juce::String& name);
     void storeSetting(ChannelSetting kind, int channel, int value);
-    int64_t inputPositionFor(int64_t hostPosition) const;
     void handleMidi(const juce::MidiBuffer& midi, int numSamples);
     void pushTriggerRequests(int64_t blockStart);
     uint32_t mapOutputs(juce::AudioBuffer<float>& buffer, int numSamples, std::array<float*, 14>& targets);

@@ -43,12 +43,6 @@ struct PreviewSlots {
     std::array<std::atomic<Preview*>, 2> active {};
     std::array<std::atomic<Preview*>, 8> retired {};
     std::atomic<bool> stopRequest { false };
-
-    bool anyActive() const
-    {
-        return active[0].load(std::memory_order_relaxed) != nullptr
-            || active[1].load(std::memory_order_relaxed) != nullptr;
-    }
 };
 
 } // namespace zarvo
