@@ -1,5 +1,6 @@
 #include "processor/PhysicalValues.h"
 
+#include "engine/EchoTiming.h"
 #include "engine/FixedPoint.h"
 
 #include <algorithm>
@@ -10,14 +11,8 @@ namespace zarvo::host {
 
 double echoTempoBpm(int32_t step)
 {
-    const double v = step;
-    if (step <= 470)
-        return v + 30.0;
-    if (step <= 520)
-        return 2.0 * v - 440.0;
-    if (step <= 540)
-        return 5.0 * v - 2000.0;
-    return 10.0 * v - 4700.0;
+    // The tempo the engine's echoes run at for this step.
+    return zarvo::echoTempoForStep(step);
 }
 
 double filterFreqHz(int32_t step, int32_t filterType)

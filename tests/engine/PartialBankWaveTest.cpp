@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 using namespace zarvo;
+using zarvo::testing::peakOf;
 using zarvo::testing::ToneDriver;
 
 namespace {
@@ -29,14 +30,6 @@ ToneSetup waveSetup(int32_t code)
     ToneSetup s;
     s.waveCode = code;
     return s;
-}
-
-int64_t peakOf(const std::vector<int64_t>& out, size_t from, size_t to)
-{
-    int64_t peak = 0;
-    for (size_t i = from; i < to; ++i)
-        peak = std::max(peak, std::abs(out[i]));
-    return peak;
 }
 
 // Mean absolute sample step over the mean absolute level: larger for brighter sounds.

@@ -6,7 +6,9 @@
 #include "engine/ToneRandom.h"
 #include "engine/ToneVoice.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace zarvo::testing {
@@ -67,5 +69,14 @@ struct ToneDriver {
         return out;
     }
 };
+
+// The largest absolute sample of out[from, to).
+inline int64_t peakOf(const std::vector<int64_t>& out, size_t from, size_t to)
+{
+    int64_t peak = 0;
+    for (size_t i = from; i < to; ++i)
+        peak = std::max(peak, std::abs(out[i]));
+    return peak;
+}
 
 } // namespace zarvo::testing

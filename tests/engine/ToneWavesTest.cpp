@@ -38,14 +38,6 @@ std::vector<int64_t> engineTone(int32_t waveIndex, int32_t ticks, int32_t restri
     return tone;
 }
 
-int64_t peakOf(const std::vector<int64_t>& v, size_t from, size_t to)
-{
-    int64_t peak = 0;
-    for (size_t i = from; i < to; ++i)
-        peak = std::max(peak, std::abs(v[i]));
-    return peak;
-}
-
 // The largest step between neighbouring samples.
 int64_t steepestOf(const std::vector<int64_t>& v, size_t from, size_t to)
 {
