@@ -64,6 +64,9 @@ std::vector<HostEvent> sixteenths(double seconds, int32_t rate)
     return events;
 }
 
+double smallest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double largest(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
 int64_t blocksFor(double rate) { return static_cast<int64_t>(std::ceil(audioSeconds * rate / blockSize)); }
 
 void hostLoop(benchmark::State& state, double rate, bool allOutputs, bool heavy, int32_t previewCount)
@@ -108,8 +111,19 @@ void hostLoop(benchmark::State& state, double rate, bool allOutputs, bool heavy,
 
 } // namespace
 
-BENCHMARK_CAPTURE(hostLoop, a_default_kit_main_pair_48k, 48000.0, false, false, 0)->Iterations(blocksFor(48000))->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(hostLoop, b_heavy_kit_14_outputs_44k1, 44100.0, true, true, 0)->Iterations(blocksFor(44100))->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(hostLoop, b_heavy_kit_14_outputs_48k, 48000.0, true, true, 0)->Iterations(blocksFor(48000))->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(hostLoop, b_heavy_kit_14_outputs_96k, 96000.0, true, true, 0)->Iterations(blocksFor(96000))->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(hostLoop, d_heavy_kit_and_2_previews_48k, 48000.0, true, true, 2)->Iterations(blocksFor(48000))->Unit(benchmark::kMicrosecond);
+// This machine's speed varies from run to run: every case runs five times and reports
+// the median with the spread (min and max of each counter; "x realtime" max is the
+// fastest run, "worst block ms" max the slowest block of all).
+#define HOST_LOOP(name, ...)                                                                                     \
+    BENCHMARK_CAPTURE(hostLoop, name, __VA_ARGS__)                                                               \
+        ->Unit(benchmark::kMicrosecond)                                                                          \
+        ->Repetitions(5)                                                                                         \
+        ->ReportAggregatesOnly(true)                                                                             \
+        ->ComputeStatistics("min", smallest)                                                                     \
+        ->ComputeStatistics("max", largest)
+
+HOST_LOOP(a_default_kit_main_pair_48k, 48000.0, false, false, 0)->Iterations(blocksFor(48000));
+HOST_LOOP(b_heavy_kit_14_outputs_44k1, 44100.0, true, true, 0)->Iterations(blocksFor(44100));
+HOST_LOOP(b_heavy_kit_14_outputs_48k, 48000.0, true, true, 0)->Iterations(blocksFor(48000));
+HOST_LOOP(b_heavy_kit_14_outputs_96k, 96000.0, true, true, 0)->Iterations(blocksFor(96000));
+HOST_LOOP(d_heavy_kit_and_2_previews_48k, 48000.0, true, true, 2)->Iterations(blocksFor(48000));

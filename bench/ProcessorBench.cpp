@@ -4,6 +4,7 @@
 #include "processor/PluginProcessor.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 
@@ -17,15 +18,17 @@ Kit heavyKit()
     return kit;
 }
 
-} // namespace
+constexpr double rate = 48000.0;
+constexpr int blockSize = 512;
+constexpr double seconds = 20.0;
 
-int main()
+struct Run {
+    double factor;     // audio seconds per CPU second
+    double worstBlock; // seconds
+};
+
+Run runOnce()
 {
-    juce::ScopedJuceInitialiser_GUI juceInit;
-    constexpr double rate = 48000.0;
-    constexpr int blockSize = 512;
-    constexpr double seconds = 20.0;
-
     PluginProcessor processor;
     processor.enableAllBuses();
     processor.applyKit(heavyKit());
@@ -62,9 +65,27 @@ int main()
             processor.previewSound(heavyKit().channels[0], 0);
     }
     const double cpu = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {seconds / cpu, worst};
+}
+
+} // namespace
+
+// This machine's speed varies from run to run: five runs, reported as median and spread.
+int main()
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    constexpr int runs = 5;
+    std::array<Run, runs> results{};
+    for (Run& r : results)
+        r = runOnce();
+    std::sort(results.begin(), results.end(), [](const Run& a, const Run& b) { return a.factor < b.factor; });
+    double worst = 0.0;
+    for (const Run& r : results)
+        worst = std::max(worst, r.worstBlock);
     const double blockDuration = blockSize / rate;
-    std::printf("processor, heavy kit, 14 outputs, previews, 48 kHz, 512-sample blocks\n");
-    std::printf("  real-time factor: %.1fx\n", seconds / cpu);
+    std::printf("processor, heavy kit, 14 outputs, previews, 48 kHz, 512-sample blocks, %d runs\n", runs);
+    std::printf("  real-time factor: median %.1fx (%.1fx .. %.1fx)\n", results[runs / 2].factor, results[0].factor,
+                results[runs - 1].factor);
     std::printf("  worst block: %.3f ms of %.3f ms (%.1f%%)\n", worst * 1e3, blockDuration * 1e3,
                 100.0 * worst / blockDuration);
     return 0;
