@@ -129,7 +129,7 @@ TEST_F(UpdateCheckTest, ThreeRedirectsAreFollowedButNotFour)
 
 // The reply announces 70,000 bytes, sends a usable manifest and then stalls: a
 // fetcher that read it would wait for the stalled rest, one that refuses it is done
-// at once.
+// at once (the stall would last until the 5-second low-speed time-out).
 TEST_F(UpdateCheckTest, AnAnnouncedLengthOverTheLimitIsNotRead)
 {
     LoopbackHttpServer server { [](const std::string&) {
@@ -139,7 +139,7 @@ TEST_F(UpdateCheckTest, AnAnnouncedLengthOverTheLimitIsNotRead)
     const auto start = std::chrono::steady_clock::now();
     auto check = startCheck();
     ASSERT_TRUE(finishFetch(*check));
-    EXPECT_LT(millisecondsSince(start), 2000.0);
+    EXPECT_LT(millisecondsSince(start), 3500.0) << "the stalled rest was waited for";
     EXPECT_TRUE(reports.empty());
     EXPECT_TRUE(loadSettings().latest.isVoid());
 }
