@@ -2,10 +2,10 @@
 
 #include "engine/NoiseFilterTypes.h"
 #include "engine/ParamInfo.h"
-#include "processor/ParamAccess.h"
 #include "processor/PhysicalValues.h"
-#include "processor/PluginProcessor.h"
 #include "processor/ValueFormat.h"
+#include "ui/AsciiCase.h"
+#include "ui/Context.h"
 #include "ui/FilterResponse.h"
 #include "ui/PlotDrawing.h"
 #include "ui/TextDrawing.h"
@@ -30,12 +30,12 @@ constexpr int curveSegments = 200;
 
 } // namespace
 
-FilterCurveView::FilterCurveView(PluginProcessor& p, int c) : processor(p), channel(c)
+FilterCurveView::FilterCurveView(Context& c, int ch) : context(c), channel(ch)
 {
     setInterceptsMouseClicks(false, false);
 }
 
-int FilterCurveView::paramValue(int id) const { return zarvo::host::getIntValue(processor.channelParam(channel, id)); }
+int FilterCurveView::paramValue(int id) const { return context.paramValue(channel, id); }
 
 bool FilterCurveView::refresh()
 {
@@ -107,7 +107,7 @@ void FilterCurveView::paint(juce::Graphics& g)
         const double hz = 20.0 * std::pow(1000.0, (x - plot.getX()) / plot.getWidth());
         return hz > highestCurveHz ? plot.getBottom() : yAtHz(hz);
     };
-    drawMarker(g, plot, {frequencyX(plot, cutoff), yAtHz(cutoff)}, markerText(zarvo::host::formatHz(cutoff)),
+    drawMarker(g, plot, {frequencyX(plot, cutoff), yAtHz(cutoff)}, toUpperAscii(juce::String(zarvo::host::formatHz(cutoff))),
                curveYAt, 1.0f);
 }
 

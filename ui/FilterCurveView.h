@@ -2,9 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class PluginProcessor;
-
 namespace ui {
+
+class Context;
 
 // The frequency response of a channel's noise filter from 20 Hz to 20 kHz, +18 to -42 dB,
 // with a marker at the cut-off. Read-only: it takes no mouse input.
@@ -13,7 +13,8 @@ public:
     // The curve stops here, short of 20 kHz.
     static constexpr double highestCurveHz = 19023.92578125;
 
-    FilterCurveView(PluginProcessor& processor, int channel);
+    // The context outlives the view.
+    FilterCurveView(Context& context, int channel);
 
     // Repaints when the filter type, frequency or resonance changed, and at no other time;
     // returns whether it repainted.
@@ -27,7 +28,7 @@ public:
 private:
     int paramValue(int id) const;
 
-    PluginProcessor& processor;
+    Context& context;
     const int channel;
     int lastType = -1;
     int lastFreq = -1;

@@ -3,9 +3,8 @@
 #include "engine/DrumEngine.h"
 #include "engine/EngineLayout.h"
 #include "engine/ParamInfo.h"
-#include "processor/ParamAccess.h"
 #include "processor/PhysicalValues.h"
-#include "processor/PluginProcessor.h"
+#include "ui/Context.h"
 
 #include <algorithm>
 #include <cmath>
@@ -166,12 +165,12 @@ HitAnalyser::ResultPtr HitAnalyser::request(int channel, const ChannelParams& va
     return results[c];
 }
 
-ChannelParams HitAnalyser::analysisParams(PluginProcessor& processor, int channel)
+ChannelParams HitAnalyser::analysisParams(Context& context, int channel)
 {
     ChannelParams values;
     for (int32_t id = 0; id < zarvo::numParams; ++id)
-        if (const auto* p = processor.channelParam(channel, id))
-            values[id] = zarvo::host::getIntValue(p);
+        if (context.findParam(channel, id) != nullptr)
+            values[id] = context.paramValue(channel, id);
     return analysisValues(values);
 }
 

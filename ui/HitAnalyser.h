@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-class PluginProcessor;
-
 namespace ui {
+
+class Context;
 
 // Renders single hits of a channel offline, in an engine of its own on a low-priority
 // thread, and reduces them to tone and noise level curves over 400 logarithmic time bins
@@ -60,10 +60,10 @@ public:
     // the first one, and for a channel outside 0..5). Message thread.
     ResultPtr request(int channel, const zarvo::ChannelParams& values);
 
-    // The values to analyse for a channel of the processor: its tone parameters, its noise
-    // envelope and echo_bpm; everything that does not shape the two levels stays at its
-    // default, so changing it never starts a render.
-    static zarvo::ChannelParams analysisParams(PluginProcessor& processor, int channel);
+    // The values to analyse for a channel: its tone parameters, its noise envelope and
+    // echo_bpm; everything that does not shape the two levels stays at its default, so
+    // changing it never starts a render.
+    static zarvo::ChannelParams analysisParams(Context& context, int channel);
     static zarvo::ChannelParams analysisValues(const zarvo::ChannelParams& channelValues);
 
     // Time bins: bin b's nominal time (1 ms for b = 0, 20 s for b = 400) and the engine

@@ -1,10 +1,10 @@
 #include "ui/LevelView.h"
 
 #include "engine/ParamInfo.h"
-#include "processor/ParamAccess.h"
 #include "processor/PhysicalValues.h"
-#include "processor/PluginProcessor.h"
 #include "processor/ValueFormat.h"
+#include "ui/AsciiCase.h"
+#include "ui/Context.h"
 #include "ui/Fonts.h"
 #include "ui/PlotDrawing.h"
 #include "ui/TextDrawing.h"
@@ -38,25 +38,22 @@ double timeFraction(double seconds) { return std::log(std::max(seconds, 0.001) /
 
 } // namespace
 
-LevelView::LevelView(PluginProcessor& p, HitAnalyser* a, int c, int k)
-    : processor(p), analyser(a), channel(c), kind(k)
+LevelView::LevelView(Context& c, int ch, int k) : context(c), channel(ch), kind(k)
 {
     setInterceptsMouseClicks(false, false);
 }
 
-int LevelView::paramValue(int id) const { return zarvo::host::getIntValue(processor.channelParam(channel, id)); }
-
 bool LevelView::refresh()
 {
-    if (analyser == nullptr)
+    if (context.analyser == nullptr)
         return false;
-    return show(analyser->request(channel, HitAnalyser::analysisParams(processor, channel)));
+    return show(context.analyser->request(channel, HitAnalyser::analysisParams(context, channel)));
 }
 
 bool LevelView::show(HitAnalyser::ResultPtr r)
 {
-    const int decay = paramValue(kind == noiseKind ? param::noise_decay : param::tone_decay);
-    const int mix = paramValue(param::mix);
+    const int decay = context.paramValue(channel, kind == noiseKind ? param::noise_decay : param::tone_decay);
+    const int mix = context.paramValue(channel, param::mix);
     // mix runs from 0 (tone silent) to 40 (noise silent).
     const bool dimmed = kind == noiseKind ? mix > 39 : mix < 1;
     if (r == result && decay == lastDecay && dimmed == silent)
@@ -165,7 +162,7 @@ void LevelView::paintDecayMarker(juce::Graphics& g, juce::Rectangle<float> plot,
     const juce::Point<float> point(plot.getX() + static_cast<float>(std::clamp(u, 0.0, 1.0)) * plot.getWidth(),
                                    levelY(plot, level));
     const auto yAt = [plot, &curve](float x) { return curveY(plot, curve, x); };
-    drawMarker(g, plot, point, markerText(zarvo::host::formatTime(seconds)), yAt, alpha);
+    drawMarker(g, plot, point, toUpperAscii(juce::String(zarvo::host::formatTime(seconds))), yAt, alpha);
 }
 
 juce::Path LevelView::curvePath(juce::Rectangle<float> plot, const std::vector<float>& curve, bool startAtLeft)

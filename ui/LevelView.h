@@ -6,9 +6,9 @@
 
 #include <vector>
 
-class PluginProcessor;
-
 namespace ui {
+
+class Context;
 
 // How loud a channel's tone (kind 0) or noise (kind 1) is over time after a hit, on a
 // logarithmic time axis from 1 ms to 20 s and 0 to -60 dB, as the hit analyser measured
@@ -19,8 +19,8 @@ public:
     static constexpr int toneKind = 0;
     static constexpr int noiseKind = 1;
 
-    // `analyser` may be null (no curves); the processor and analyser outlive the view.
-    LevelView(PluginProcessor& processor, HitAnalyser* analyser, int channel, int kind);
+    // The context outlives the view; without an analyser in it the view shows no curves.
+    LevelView(Context& context, int channel, int kind);
 
     // Asks the analyser for this channel's curves and repaints when the result, the decay
     // step or the dimming changed; returns whether it repainted. Called on every timer tick
@@ -45,15 +45,13 @@ public:
     static float timeX(juce::Rectangle<float> plot, double seconds);
 
 private:
-    int paramValue(int id) const;
     const std::vector<float>* hardCurve() const;
     const std::vector<float>* softCurve() const;
     void paintCurves(juce::Graphics& g, juce::Rectangle<float> plot) const;
     void paintDecayMarker(juce::Graphics& g, juce::Rectangle<float> plot, const std::vector<float>& curve,
                           float alpha) const;
 
-    PluginProcessor& processor;
-    HitAnalyser* analyser;
+    Context& context;
     const int channel;
     const int kind;
     HitAnalyser::ResultPtr result;
@@ -65,16 +63,14 @@ private:
 
 class ToneEnvelopeView : public LevelView {
 public:
-    ToneEnvelopeView(PluginProcessor& processor, HitAnalyser* analyser, int channel)
-        : LevelView(processor, analyser, channel, toneKind)
+    ToneEnvelopeView(Context& context, int channel) : LevelView(context, channel, toneKind)
     {
     }
 };
 
 class NoiseEnvelopeView : public LevelView {
 public:
-    NoiseEnvelopeView(PluginProcessor& processor, HitAnalyser* analyser, int channel)
-        : LevelView(processor, analyser, channel, noiseKind)
+    NoiseEnvelopeView(Context& context, int channel) : LevelView(context, channel, noiseKind)
     {
     }
 };

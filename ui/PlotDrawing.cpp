@@ -36,15 +36,6 @@ juce::Colour withAlphaFraction(juce::Colour colour, float alpha)
     return colour.withAlpha(static_cast<juce::uint8>(byte));
 }
 
-juce::String markerText(const std::string& text)
-{
-    std::string upper = text;
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return juce::String(upper);
-}
-
 juce::Colour gridColour() { return palette(1).withAlpha(static_cast<juce::uint8>(0x24)); }
 
 PlotFrame drawPlotFrame(juce::Graphics& g, juce::Rectangle<float> bounds, const juce::String& title)

@@ -3,7 +3,6 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <functional>
-#include <string>
 
 namespace ui {
 
@@ -25,9 +24,6 @@ juce::Colour withAlphaFraction(juce::Colour colour, float alpha);
 // The separator line on top, the title right-aligned under it; returns the plot and the
 // label strip.
 PlotFrame drawPlotFrame(juce::Graphics& g, juce::Rectangle<float> bounds, const juce::String& title);
-
-// A value text as a marker shows it: upper-cased, ASCII letters only, whatever the locale.
-juce::String markerText(const std::string& text);
 
 // Palette 1 at alpha 0x24: the colour of grid lines and the level views' base line.
 juce::Colour gridColour();

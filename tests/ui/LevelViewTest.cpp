@@ -1,3 +1,4 @@
+#include "ui/Context.h"
 #include "ui/FilterCurveView.h"
 #include "ui/LevelView.h"
 #include "ui/PlotDrawing.h"
@@ -108,18 +109,20 @@ TEST(LevelViewMarker, LabelTakesTheFirstPlaceClearOfTheCurve)
 class LevelViewPage : public ::testing::Test {
 protected:
     PluginProcessor processor;
+    ui::Context context{processor, nullptr};
 };
 
 TEST_F(LevelViewPage, TitleDimmingAndRepaintFollowTheChannel)
 {
     ui::HitAnalyser analyser;
-    ui::ToneEnvelopeView tone(processor, &analyser, 1);
-    ui::NoiseEnvelopeView noise(processor, &analyser, 1);
+    context.analyser = &analyser;
+    ui::ToneEnvelopeView tone(context, 0);
+    ui::NoiseEnvelopeView noise(context, 0);
     EXPECT_EQ(tone.title(), "TONE LEVEL");
     EXPECT_EQ(noise.title(), "NOISE LEVEL");
     EXPECT_FALSE(tone.isDimmed());
 
-    setParam(processor, 1, param::tone_dec_lo, 4);
+    setParam(processor, 0, param::tone_dec_lo, 4);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (tone.shownResult() == nullptr && std::chrono::steady_clock::now() < until) {
         tone.refresh();
@@ -129,16 +132,16 @@ TEST_F(LevelViewPage, TitleDimmingAndRepaintFollowTheChannel)
     EXPECT_EQ(tone.title(), "TONE LEVEL   THIN LINE: SOFT HIT");
     EXPECT_FALSE(tone.refresh()) << "nothing changed";
 
-    setParam(processor, 1, param::level, 10);
-    setParam(processor, 1, param::noise_filter_freq, 3);
+    setParam(processor, 0, param::level, 10);
+    setParam(processor, 0, param::noise_filter_freq, 3);
     EXPECT_FALSE(tone.refresh()) << "level and filter do not shape the tone level";
 
-    setParam(processor, 1, param::mix, 0);
+    setParam(processor, 0, param::mix, 0);
     EXPECT_TRUE(tone.refresh());
     EXPECT_TRUE(tone.isDimmed()) << "mix 0 silences the tone";
     noise.refresh();
     EXPECT_FALSE(noise.isDimmed());
-    setParam(processor, 1, param::mix, 40);
+    setParam(processor, 0, param::mix, 40);
     tone.refresh();
     noise.refresh();
     EXPECT_FALSE(tone.isDimmed());
@@ -147,23 +150,23 @@ TEST_F(LevelViewPage, TitleDimmingAndRepaintFollowTheChannel)
 
 TEST_F(LevelViewPage, WithoutAnalyserNothingIsAsked)
 {
-    ui::ToneEnvelopeView tone(processor, nullptr, 0);
+    ui::ToneEnvelopeView tone(context, 0);
     EXPECT_FALSE(tone.refresh());
     EXPECT_EQ(tone.shownResult(), nullptr);
 }
 
 TEST_F(LevelViewPage, FilterViewRepaintsOnlyWhenItsFilterChanges)
 {
-    ui::FilterCurveView view(processor, 2);
+    ui::FilterCurveView view(context, 0);
     EXPECT_TRUE(view.refresh()) << "the first refresh paints";
     EXPECT_FALSE(view.refresh());
     for (const int id : {param::level, param::tone_decay, param::noise_decay, param::noise_filter_env}) {
-        setParam(processor, 2, id, 3);
+        setParam(processor, 0, id, 3);
         EXPECT_FALSE(view.refresh()) << "id " << id;
     }
     for (const auto& [id, value] : {std::pair{param::noise_filter_type, 3}, {param::noise_filter_freq, 40},
                                    {param::noise_filter_res, 7}}) {
-        setParam(processor, 2, id, value);
+        setParam(processor, 0, id, value);
         EXPECT_TRUE(view.refresh()) << "id " << id;
         EXPECT_FALSE(view.refresh());
     }

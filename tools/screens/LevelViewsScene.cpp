@@ -4,6 +4,7 @@
 
 #include "engine/ParamInfo.h"
 #include "processor/ParamAccess.h"
+#include "ui/Context.h"
 #include "ui/FilterCurveView.h"
 #include "ui/LevelView.h"
 #include "ui/Theme.h"
@@ -13,6 +14,8 @@
 #include <limits>
 #include <thread>
 
+// The views are the same in both editions; this sheet shows several channels side by side.
+#if !ZARVO_SINGLE_EDITION
 namespace {
 
 namespace param = zarvo::param;
@@ -108,21 +111,23 @@ juce::Image renderLevelViews(screens::Setup& s)
     set(p, 5, param::noise_filter_freq, 50);
     set(p, 5, param::noise_filter_res, 20);
 
-    ui::HitAnalyser analyser;
-    ui::ToneEnvelopeView cannedTone(p, nullptr, 0);
-    ui::NoiseEnvelopeView cannedNoise(p, nullptr, 0);
-    ui::ToneEnvelopeView emptyTone(p, nullptr, 0);
+    ui::Context context(p, nullptr);
+    ui::ToneEnvelopeView cannedTone(context, 0);
+    ui::NoiseEnvelopeView cannedNoise(context, 0);
+    ui::ToneEnvelopeView emptyTone(context, 0);
     cannedTone.show(cannedResult());
     cannedNoise.show(cannedResult());
-    ui::ToneEnvelopeView liveTone(p, &analyser, 1);
-    ui::NoiseEnvelopeView liveNoise(p, &analyser, 1);
-    ui::ToneEnvelopeView dimTone(p, &analyser, 2);
-    ui::NoiseEnvelopeView gateNoise(p, &analyser, 2);
+    ui::HitAnalyser analyser;
+    context.analyser = &analyser;
+    ui::ToneEnvelopeView liveTone(context, 1);
+    ui::NoiseEnvelopeView liveNoise(context, 1);
+    ui::ToneEnvelopeView dimTone(context, 2);
+    ui::NoiseEnvelopeView gateNoise(context, 2);
     waitForCurves({&liveTone, &liveNoise, &dimTone, &gateNoise});
 
     std::vector<std::unique_ptr<ui::FilterCurveView>> filters;
     for (int channel : {0, 3, 4, 5}) {
-        filters.push_back(std::make_unique<ui::FilterCurveView>(p, channel));
+        filters.push_back(std::make_unique<ui::FilterCurveView>(context, channel));
         filters.back()->refresh();
     }
 
@@ -148,3 +153,4 @@ juce::Image renderLevelViews(screens::Setup& s)
 const screens::Registrar scene("level-views", renderLevelViews);
 
 } // namespace
+#endif
