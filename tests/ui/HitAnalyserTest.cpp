@@ -2,6 +2,7 @@
 
 #include "engine/DrumEngine.h"
 #include "engine/ParamInfo.h"
+#include "processor/PhysicalValues.h"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +145,9 @@ TEST(HitAnalyserShape, SineToneCurveFallsWhereTheEngineOutputFalls)
             engine.tick(out);
         engine.trigger(0, 127);
         std::vector<double> level;
-        for (int64_t k = 0; k < HitAnalyser::binEnd(399) && k < 12 * 38086; ++k) {
+        // Long enough for the level to fall well below -36 dB.
+        const auto ticks = static_cast<int64_t>((1.5 * zarvo::host::decayTimeSeconds(c.decay) + 0.2) * tickRate);
+        for (int64_t k = 0; k < ticks; ++k) {
             engine.tick(out);
             level.push_back(std::abs(static_cast<double>(out[0])));
         }
