@@ -1,6 +1,10 @@
 #include "ui/TextDrawing.h"
 
+#include "ui/Fonts.h"
+#include "ui/Theme.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -16,6 +20,35 @@ void drawFittedText(juce::Graphics& g, const juce::String& text, juce::Rectangle
     const float squeeze = std::max(area.getWidth() / width, 0.8f);
     g.setFont(font.withHorizontalScale(font.getHorizontalScale() * squeeze));
     g.drawText(text, area, justification, true);
+}
+
+namespace {
+
+juce::Font badgeFont()
+{
+    return textFont(11.5f, true, 0.08f);
+}
+
+} // namespace
+
+void drawBadge(juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, juce::Colour textColour,
+               bool filled, int fill)
+{
+    const auto& colours = theme::colours();
+    if (filled) {
+        g.setColour(colours[static_cast<size_t>(std::clamp(fill, 0, theme::numColours - 1))]);
+        g.fillRect(area);
+        g.setColour(textColour);
+    } else {
+        g.setColour(colours[2]);
+        g.drawRect(area, 1.0f);
+    }
+    drawFittedText(g, text, area, badgeFont(), juce::Justification::centred);
+}
+
+float badgeWidth(const juce::String& text)
+{
+    return std::ceil(badgeFont().getStringWidthFloat(text)) + 12.0f;
 }
 
 void drawChevron(juce::Graphics& g, juce::Rectangle<float> area, bool forward, juce::Colour colour)

@@ -12,6 +12,13 @@ inline const juce::String separatorDot = juce::String::charToString(static_cast<
 void drawFittedText(juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
                     const juce::Font& font, juce::Justification justification);
 
+// A small label in a box: filled with the palette entry `fill` and written in textColour,
+// or, when not filled, outlined and written in the secondary text colour.
+void drawBadge(juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, juce::Colour textColour,
+               bool filled, int fill);
+// The width a badge needs for its text.
+float badgeWidth(const juce::String& text);
+
 // A chevron pointing right (forward) or left, centred in the area and scaled to its
 // shorter side.
 void drawChevron(juce::Graphics& g, juce::Rectangle<float> area, bool forward, juce::Colour colour);
