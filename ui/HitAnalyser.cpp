@@ -176,11 +176,13 @@ ChannelParams HitAnalyser::analysisParams(Context& context, int channel)
 
 ChannelParams HitAnalyser::analysisValues(const ChannelParams& channelValues)
 {
+    // What does not shape the tone or the noise envelope: mix, filter, click, distortion,
+    // EQ, echo, level, pan and mute group.
     static constexpr std::array<int32_t, 16> ignored{
-        param::mix,        param::noise_filter_type, param::noise_filter_freq, param::noise_filter_res,
-        param::noise_filter_env, param::click_level, param::click_type,   param::dist_amount,
-        param::dist_type,  param::eq_freq,           param::eq_gain,        param::echo_feedback,
-        param::echo_amount, param::level,            param::pan,            param::mute_group,
+        param::mix,           param::noise_filter_type, param::noise_filter_freq, param::noise_filter_res,
+        param::noise_filter_env, param::click_level,    param::click_type,        param::dist_amount,
+        param::dist_type,     param::eq_freq,           param::eq_gain,           param::echo_feedback,
+        param::echo_amount,   param::level,             param::pan,               param::mute_group,
     };
     const ChannelParams defaults;
     ChannelParams values = channelValues;
