@@ -29,6 +29,25 @@ juce::String countText(int count, const char* one, const char* many)
     return juce::String(count) + " " + (count == 1 ? one : many);
 }
 
+Browser::Row makeRow(int kind, const juce::String& title, const juce::String& subTitle = {})
+{
+    Browser::Row row;
+    row.kind = kind;
+    row.title = title;
+    row.subTitle = subTitle;
+    return row;
+}
+
+Browser::Chip makeChip(const juce::String& label, const juce::String& countText, int rowIndex = -1, bool isBank = false)
+{
+    Browser::Chip chip;
+    chip.label = label;
+    chip.countText = countText;
+    chip.rowIndex = rowIndex;
+    chip.isBank = isBank;
+    return chip;
+}
+
 const juce::String otherRole{"OTHER"};
 const juce::String userBankName{"USER"};
 
@@ -120,14 +139,14 @@ void Browser::addKitRows()
     const auto& banks = FactoryLibrary::instance().banks();
     for (size_t b = 0; b < banks.size(); ++b) {
         const auto& bank = banks[b];
-        appendRow({bankHeading, bank.name, kitCountText(static_cast<int>(bank.kits.size()))});
+        appendRow(makeRow(bankHeading, bank.name, kitCountText(static_cast<int>(bank.kits.size()))));
         for (const auto& category : bank.categories) {
             const auto inCategory = std::count_if(bank.kits.begin(), bank.kits.end(),
                                                   [&](const auto& e) { return e.category == category; });
-            appendRow({groupHeading, toUpperAscii(category), juce::String(static_cast<int>(inCategory))});
+            appendRow(makeRow(groupHeading, toUpperAscii(category), juce::String(static_cast<int>(inCategory))));
             for (size_t k = 0; k < bank.kits.size(); ++k)
                 if (bank.kits[k].category == category) {
-                    Row item{itemRow, bank.kits[k].kit.name};
+                    auto item = makeRow(itemRow, bank.kits[k].kit.name);
                     item.bank = static_cast<int>(b);
                     item.index = static_cast<int>(k);
                     appendRow(std::move(item));
@@ -139,14 +158,14 @@ void Browser::addKitRows()
 
     const auto stored = std::count_if(userKits.begin(), userKits.end(),
                                       [](const Kit& kit) { return kit.name != kInitKitName; });
-    appendRow({bankHeading, userBankName, kitCountText(static_cast<int>(stored))});
+    appendRow(makeRow(bankHeading, userBankName, kitCountText(static_cast<int>(stored))));
     if (stored == 0) {
-        appendRow({messageRow, "NO KITS STORED YET. SAVE ON THE KIT PAGE STORES THE KIT YOU HEAR HERE"});
+        appendRow(makeRow(messageRow, "NO KITS STORED YET. SAVE ON THE KIT PAGE STORES THE KIT YOU HEAR HERE"));
         return;
     }
     for (size_t slot = 0; slot < userKits.size(); ++slot)
         if (userKits[slot].name != kInitKitName) {
-            Row item{itemRow, userKits[slot].name};
+            auto item = makeRow(itemRow, userKits[slot].name);
             item.bank = PluginProcessor::kPresetBankUser;
             item.index = static_cast<int>(slot);
             appendRow(std::move(item));
@@ -164,9 +183,9 @@ void Browser::addSoundRows()
                 members.push_back(static_cast<int>(i));
         if (members.empty())
             continue;
-        appendRow({groupHeading, role, countText(static_cast<int>(members.size()), "SOUND", "SOUNDS")});
+        appendRow(makeRow(groupHeading, role, countText(static_cast<int>(members.size()), "SOUND", "SOUNDS")));
         for (int index : members) {
-            Row item{itemRow, sounds[static_cast<size_t>(index)].label()};
+            auto item = makeRow(itemRow, sounds[static_cast<size_t>(index)].label());
             item.soundIndex = index;
             appendRow(std::move(item));
         }
@@ -198,11 +217,11 @@ void Browser::rebuildChips()
     };
 
     if (tab == soundsTab) {
-        add({"ALL", juce::String(static_cast<int>(sounds.size()))}, 25.0f);
+        add(makeChip("ALL", juce::String(static_cast<int>(sounds.size()))), 25.0f);
         for (const auto& role : roleList()) {
             const auto count = std::count_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.role == role; });
             if (count > 0) {
-                Chip chip{role, juce::String(static_cast<int>(count))};
+                auto chip = makeChip(role, juce::String(static_cast<int>(count)));
                 chip.role = role;
                 add(std::move(chip), 25.0f);
             }
@@ -214,10 +233,9 @@ void Browser::rebuildChips()
         if (row.kind == bankHeading) {
             if (!chips.empty())
                 y += 10.0f;
-            Chip chip{row.title, row.subTitle.upToFirstOccurrenceOf(" ", false, false), true, static_cast<int>(r)};
-            add(std::move(chip), 26.0f);
+            add(makeChip(row.title, row.subTitle.upToFirstOccurrenceOf(" ", false, false), static_cast<int>(r), true), 26.0f);
         } else if (row.kind == groupHeading) {
-            add({row.title, row.subTitle, false, static_cast<int>(r)}, 23.0f);
+            add(makeChip(row.title, row.subTitle, static_cast<int>(r)), 23.0f);
         }
     }
 }

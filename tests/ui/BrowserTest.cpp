@@ -142,9 +142,11 @@ TEST_F(BrowserTest, OpeningSoundsFiltersByTheChannelNamesRole)
     processor->setChannelName(0, "Snare");
     openSounds(0);
     EXPECT_EQ(browser->getRoleFilter(), "SNARE");
-    for (const auto& r : browser->getRows())
-        if (r.kind == ui::Browser::itemRow)
+    for (const auto& r : browser->getRows()) {
+        if (r.kind == ui::Browser::itemRow) {
             EXPECT_EQ(browser->getSounds()[static_cast<size_t>(r.soundIndex)].role, "SNARE");
+        }
+    }
 
     // A name that names no role keeps the filter.
     processor->setChannelName(0, "zzz");
