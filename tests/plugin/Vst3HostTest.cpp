@@ -1,4 +1,6 @@
 // Loads the built VST3 bundles through JUCE's own VST3 hosting, as a host would.
+#include "Vst3Loading.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
@@ -21,14 +23,8 @@ class Vst3Host : public ::testing::TestWithParam<Bundle> {
 protected:
     std::unique_ptr<juce::AudioPluginInstance> load(const Bundle& bundle)
     {
-        juce::VST3PluginFormat format;
-        juce::OwnedArray<juce::PluginDescription> types;
-        format.findAllTypesForFile(types, bundle.path);
-        if (types.isEmpty())
-            return nullptr;
-        description = *types[0];
         juce::String error;
-        auto instance = format.createInstanceFromDescription(description, 48000.0, 512, error);
+        auto instance = loadVst3(bundle.path, description, error);
         EXPECT_TRUE(error.isEmpty()) << error;
         return instance;
     }
@@ -130,14 +126,10 @@ INSTANTIATE_TEST_SUITE_P(Editions, Vst3Host, ::testing::Values(fullEdition, sing
 TEST(Vst3HostEditions, EachEditionRefusesTheOthersState)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
-    juce::VST3PluginFormat format;
-    auto loadBundle = [&format](const char* path) -> std::unique_ptr<juce::AudioPluginInstance> {
-        juce::OwnedArray<juce::PluginDescription> types;
-        format.findAllTypesForFile(types, path);
-        if (types.isEmpty())
-            return nullptr;
+    auto loadBundle = [](const char* path) {
+        juce::PluginDescription description;
         juce::String error;
-        return format.createInstanceFromDescription(*types[0], 48000.0, 512, error);
+        return loadVst3(path, description, error);
     };
     auto full = loadBundle(ZARVO_FULL_VST3);
     auto single = loadBundle(ZARVO_SINGLE_VST3);
@@ -160,12 +152,9 @@ TEST(Vst3HostEditions, EachEditionRefusesTheOthersState)
 TEST(Vst3HostRouting, AChannelRoutedToAnEnabledAuxPlaysThere)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile(types, ZARVO_FULL_VST3);
-    ASSERT_FALSE(types.isEmpty());
+    juce::PluginDescription description;
     juce::String error;
-    auto plugin = format.createInstanceFromDescription(*types[0], 48000.0, 512, error);
+    auto plugin = loadVst3(ZARVO_FULL_VST3, description, error);
     ASSERT_NE(plugin, nullptr);
 
     // Channel 1 goes to aux 1 through the state, as a host would restore it: the
