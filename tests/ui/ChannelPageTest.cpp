@@ -470,7 +470,8 @@ TEST_F(ChannelPageTest, LearnFromTheRowMenuAndTheNextNote)
     item.action();
     EXPECT_EQ(processor->learnChannel.load(), 4);
     bool listed = false;
-    for (juce::PopupMenu::MenuItemIterator it(note.buildValueMenu()); it.next();)
+    const auto valueMenu = note.buildValueMenu();
+    for (juce::PopupMenu::MenuItemIterator it(valueMenu); it.next();)
         listed = listed || it.getItem().text == ui::learnMenuItem;
     EXPECT_TRUE(listed) << "the value list offers learning too";
 
