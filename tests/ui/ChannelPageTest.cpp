@@ -432,6 +432,53 @@ TEST_F(ChannelPageTest, RefreshPicksUpTheSilentStateAndTheFlash)
 #endif
 }
 
+// Records the areas a component and its children ask to repaint, in its coordinates.
+struct RepaintRecorder : juce::CachedComponentImage {
+    explicit RepaintRecorder(juce::Component& c) : component(c) {}
+    void paint(juce::Graphics&) override {}
+    bool invalidateAll() override { return invalidate(component.getLocalBounds()); }
+    bool invalidate(const juce::Rectangle<int>& area) override
+    {
+        areas.push_back(area);
+        return true;
+    }
+    void releaseResources() override {}
+
+    juce::Component& component;
+    std::vector<Rect> areas;
+};
+
+TEST_F(ChannelPageTest, RefreshRepaintsOnlyWhatChanged)
+{
+    auto& p = page();
+    p.setVisible(true);
+    auto* recorder = new RepaintRecorder(p);
+    p.setCachedComponentImage(recorder);
+    p.refresh();
+    p.refresh();
+    recorder->areas.clear();
+
+    p.refresh();
+    EXPECT_TRUE(recorder->areas.empty()) << "at rest nothing repaints";
+
+    context.hitFlashUntil[0] = juce::Time::getMillisecondCounterHiRes() + 110.0;
+    p.refresh();
+    p.refresh();
+    EXPECT_EQ(recorder->areas, std::vector<Rect> { Rect(0, 2, 259, 6) }) << "the flash bar alone, once";
+    recorder->areas.clear();
+
+    preset(0, param::tone_wave, 9);
+    p.refresh();
+    EXPECT_EQ(recorder->areas, std::vector<Rect> { p.getLocalBounds() }) << "a new wave name repaints the page";
+    recorder->areas.clear();
+
+    setupRow("VELOCITY").set(2);
+    p.refresh();
+    EXPECT_EQ(recorder->areas, (std::vector<Rect> { setupRow("VELOCITY").getBounds(), p.undo.getBounds() }))
+        << "the row and Undo, which the new undo step enabled";
+    p.setCachedComponentImage(nullptr);
+}
+
 #if !ZARVO_SINGLE_EDITION
 
 TEST_F(ChannelPageTest, LearnTogglesTheProcessorSlot)
