@@ -13,17 +13,14 @@
 namespace ui {
 namespace {
 
+using theme::colour;
+
 constexpr bool single = zarvo::edition::single;
 
 // The Single edition's wave code shrinks in steps until it fits this width.
 constexpr float bigTextWidth = 210.0f;
 constexpr float bigTextHeight = 120.0f;
 constexpr float smallestBigText = 48.0f;
-
-juce::Colour colour(int n)
-{
-    return theme::colours()[static_cast<size_t>(n)];
-}
 
 } // namespace
 

@@ -421,14 +421,14 @@ TEST_F(ChannelPageTest, RefreshPicksUpTheSilentStateAndTheFlash)
     p.refresh();
     context.hitFlashUntil[0] = juce::Time::getMillisecondCounterHiRes() + 110.0;
     const auto lit = p.createComponentSnapshot({ 0, 0, 259, 10 });
-    EXPECT_EQ(lit.getPixelAt(100, 4), ui::theme::colours()[1]);
+    EXPECT_EQ(lit.getPixelAt(100, 4), ui::theme::colour(1));
     context.hitFlashUntil[0] = 0.0;
     const auto dark = p.createComponentSnapshot({ 0, 0, 259, 10 });
-    EXPECT_EQ(dark.getPixelAt(100, 4), ui::theme::colours()[0]);
+    EXPECT_EQ(dark.getPixelAt(100, 4), ui::theme::colour(0));
 #if !ZARVO_SINGLE_EDITION
     preset(0, row::mute, 1);
     const auto muted = p.createComponentSnapshot({ 0, 0, 259, 200 });
-    EXPECT_EQ(muted.getPixelAt(245, 180), ui::theme::colours()[3]) << "a silent channel's page";
+    EXPECT_EQ(muted.getPixelAt(245, 180), ui::theme::colour(3)) << "a silent channel's page";
 #endif
 }
 
@@ -539,15 +539,14 @@ TEST_F(ChannelPageTest, LearnFromTheRowMenuAndTheNextNote)
 TEST_F(ChannelPageTest, StateBadgeAndTooltip)
 {
     auto& p = page(1);
-    const auto palette = ui::theme::colours();
     preset(1, row::solo, 1);
     auto image = p.createComponentSnapshot({ 0, 0, 259, 200 });
     const auto badgeAt = juce::Point<int>(p.solo->getRight() + 8, p.solo->getY() + 3);
-    EXPECT_EQ(image.getPixelAt(badgeAt.x, badgeAt.y), palette[1]) << "SOLO is a filled badge";
+    EXPECT_EQ(image.getPixelAt(badgeAt.x, badgeAt.y), ui::theme::colour(1)) << "SOLO is a filled badge";
     preset(1, row::solo, 0);
     preset(2, row::solo, 1);
     image = p.createComponentSnapshot({ 0, 0, 259, 200 });
-    EXPECT_EQ(image.getPixelAt(badgeAt.x, badgeAt.y), palette[3]) << "SILENT is only outlined";
+    EXPECT_EQ(image.getPixelAt(badgeAt.x, badgeAt.y), ui::theme::colour(3)) << "SILENT is only outlined";
 }
 
 #else
