@@ -1,9 +1,9 @@
 #include "content/UserBank.h"
 
+#include "content/AtomicJsonFile.h"
 #include "content/CheckedJson.h"
 #include "content/KitJson.h"
 #include "content/NameCleaners.h"
-#include "platform/DiskSync.h"
 #include "platform/Environment.h"
 #include "platform/FileLock.h"
 #include "platform/UserDataFolder.h"
@@ -68,9 +68,8 @@ bool isUnreadable(const juce::File& file)
     return file.existsAsFile() && !readSlotList(file).isArray();
 }
 
-// Writes the document into a hidden temporary file beside the bank, makes it durable
-// and then moves it over the bank, so the bank is always either the old or the
-// complete new file.
+// Writes the bank document through a hidden temporary file beside the bank, so the
+// bank is always either the old or the complete new file.
 bool writeKits(const juce::File& file, const std::vector<Kit>& kits)
 {
     juce::Array<juce::var> kitObjects;
@@ -82,25 +81,7 @@ bool writeKits(const juce::File& file, const std::vector<Kit>& kits)
     members->setProperty("format", bankFormat);
     members->setProperty("version", bankVersion);
     members->setProperty("slots", kitObjects);
-    // JUCE's multi-line layout already ends its lines with CR LF.
-    const auto text = juce::JSON::toString(document, false);
-
-    const auto folder = file.getParentDirectory();
-    if (!folder.createDirectory())
-        return false;
-    const juce::TemporaryFile temporary { file, juce::TemporaryFile::useHiddenFile };
-    {
-        juce::FileOutputStream out { temporary.getFile() };
-        if (!out.openedOk() || !out.writeText(text, false, false, nullptr))
-            return false;
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-    if (!zarvo::platform::syncToDisk(temporary.getFile()) || !temporary.overwriteTargetFileWithTemporary())
-        return false;
-    zarvo::platform::syncToDisk(folder);
-    return true;
+    return zarvo::writeJsonFileAtomically(file, document);
 }
 
 // Before a bank file that cannot be read is replaced, it is moved aside: the user's
