@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ui/Theme.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Stands in for a page or strip the editor does not have yet, at that part's place in
+// the layout: a faint outline and its name.
+class PagePlaceholder : public juce::Component {
+public:
+    explicit PagePlaceholder(const juce::String& name) { setName(name); }
+
+    void paint(juce::Graphics& g) override
+    {
+        const auto& colours = ui::theme::colours();
+        g.setColour(colours[2].withMultipliedAlpha(0.35f));
+        g.drawRect(getLocalBounds(), 1);
+        g.setFont(14.0f);
+        g.drawText(getName(), getLocalBounds().reduced(8), juce::Justification::topLeft, false);
+    }
+};
