@@ -16,6 +16,7 @@ public:
         g.setColour(colours[2].withMultipliedAlpha(0.35f));
         g.drawRect(getLocalBounds(), 1);
         g.setFont(14.0f);
-        g.drawText(getName(), getLocalBounds().reduced(8), juce::Justification::topLeft, false);
+        const auto justification = getHeight() < 40 ? juce::Justification::centredLeft : juce::Justification::topLeft;
+        g.drawText(getName(), getLocalBounds().reduced(8, getHeight() < 40 ? 0 : 8), justification, false);
     }
 };
