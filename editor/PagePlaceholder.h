@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Fonts.h"
 #include "ui/Theme.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -15,7 +16,7 @@ public:
         const auto& colours = ui::theme::colours();
         g.setColour(colours[2].withMultipliedAlpha(0.35f));
         g.drawRect(getLocalBounds(), 1);
-        g.setFont(14.0f);
+        g.setFont(ui::textFont(15.0f, false, 0.0f));
         const auto justification = getHeight() < 40 ? juce::Justification::centredLeft : juce::Justification::topLeft;
         g.drawText(getName(), getLocalBounds().reduced(8, getHeight() < 40 ? 0 : 8), justification, false);
     }

@@ -4,13 +4,14 @@
 #include "editor/PluginEditorContent.h"
 
 PluginEditor::PluginEditor(PluginProcessor& p)
-    : juce::AudioProcessorEditor(p), processor(p)
+    : juce::AudioProcessorEditor(p), processor(p), context(p, this)
 {
     if (&getLookAndFeel() != &lookAndFeel)
         setLookAndFeel(&lookAndFeel);
+    context.setLastTouched(context.findParam(0, firstTouchedControl), 0, firstTouchedControl);
 
     fillActions();
-    content = std::make_unique<Content>(actions, makeBrowserActions());
+    content = std::make_unique<Content>(context, actions, makeBrowserActions());
     addAndMakeVisible(*content);
     tooltipWindow = std::make_unique<juce::TooltipWindow>(content.get(), 600);
 
@@ -109,6 +110,7 @@ void PluginEditor::pollSettings()
 
 void PluginEditor::themeChanged()
 {
+    lookAndFeel.applyTheme();
     sendLookAndFeelChange();
     repaint();
 }

@@ -4,6 +4,8 @@
 #include "content/Sound.h"
 #include "processor/PluginProcessor.h"
 #include "ui/Actions.h"
+#include "ui/Context.h"
+#include "ui/LookAndFeel.h"
 #include "ui/Theme.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -30,6 +32,8 @@ public:
     static constexpr int maxWidth = 2880;
     static constexpr int timerInterval = 33;
     static constexpr int ticksPerSettingsPoll = 30;
+    // The parameter the readout names before any control was touched: channel 1's pitch.
+    static constexpr int firstTouchedControl = zarvo::param::tone_pitch;
 
     explicit PluginEditor(PluginProcessor& processor);
     ~PluginEditor() override;
@@ -84,6 +88,7 @@ public:
     bool isBrowserOpen() const;
     bool isEditing() const { return editing; }
     ui::Actions& getActions() { return actions; }
+    ui::Context& getContext() { return context; }
     ui::BrowserActions& getBrowserActions();
     Content& getContent() { return *content; }
 
@@ -95,7 +100,8 @@ private:
     void pollSettings();
 
     PluginProcessor& processor;
-    juce::LookAndFeel_V4 lookAndFeel;
+    ui::LookAndFeel lookAndFeel;
+    ui::Context context;
     ui::Actions actions;
     std::unique_ptr<Content> content;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;

@@ -2,8 +2,9 @@
 
 #include "processor/Edition.h"
 
-PluginEditor::Content::Content(ui::Actions& editorActions, ui::BrowserActions browser_)
-    : actions(editorActions), browserActions(std::move(browser_))
+PluginEditor::Content::Content(ui::Context& editorContext, ui::Actions& editorActions,
+                               ui::BrowserActions browser_)
+    : context(editorContext), actions(editorActions), browserActions(std::move(browser_))
 {
     if constexpr (!zarvo::edition::single)
         kitPage = std::make_unique<PagePlaceholder>("kit page");
@@ -20,7 +21,7 @@ PluginEditor::Content::Content(ui::Actions& editorActions, ui::BrowserActions br
     addAndMakeVisible(linkText);
     linkText.setMouseCursor(juce::MouseCursor::PointingHandCursor);
 
-    setComponentID("zarvo-content");
+    setComponentID(ui::LookAndFeel::contentId);
     setSize(designWidth, designHeight);
 }
 
@@ -54,7 +55,7 @@ void PluginEditor::Content::refresh()
 {
     // Each page and strip compares what it would show with what it showed and repaints
     // only on change; the placeholders have nothing to refresh.
-    juce::ignoreUnused(actions);
+    juce::ignoreUnused(context, actions);
 }
 
 void PluginEditor::Content::paint(juce::Graphics& g) { g.fillAll(ui::theme::colours()[0]); }

@@ -17,7 +17,7 @@ public:
     static constexpr int kitPageTop = 152;     // the page area below the kit page's header
     static constexpr int channelPageTop = 138; // and below a channel page's
 
-    Content(ui::Actions& actions, ui::BrowserActions browserActions);
+    Content(ui::Context& context, ui::Actions& actions, ui::BrowserActions browserActions);
 
     // Bounds and visibility of every part for a page and the browser flag.
     void layoutPages(int page);
@@ -37,6 +37,7 @@ public:
     PagePlaceholder linkText { "link" };
 
 private:
+    ui::Context& context;
     ui::Actions& actions;
     ui::BrowserActions browserActions;
     bool browserOpen = false;

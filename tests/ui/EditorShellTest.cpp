@@ -100,6 +100,8 @@ TEST_F(Shell, TimerFollowsAnotherWritersThemeWithinThirtyTicks)
     EXPECT_EQ(ui::theme::current(), ui::theme::red); // polled only every 30th tick
     shown.timerCallback();
     EXPECT_EQ(ui::theme::current(), ui::theme::white);
+    EXPECT_EQ(shown.getLookAndFeel().findColour(juce::TooltipWindow::backgroundColourId),
+              ui::theme::palette(ui::theme::white)[20]); // the look follows the theme
 
     // A file whose time stamp did not change is not read again.
     const auto file = InterfaceSettings::defaultFile();
@@ -122,6 +124,15 @@ TEST_F(Shell, OwnThemeWriteIsNotTakenForAnotherWriters)
         shown.timerCallback();
     EXPECT_EQ(ui::theme::current(), ui::theme::white);
     EXPECT_EQ(zarvo::platform::modificationTimeMs(InterfaceSettings::defaultFile()), seen);
+}
+
+TEST_F(Shell, StartsWithChannelOnesPitchAsTheLastTouchedParameter)
+{
+    auto& context = open().getContext();
+    EXPECT_EQ(context.lastChannel, 0);
+    EXPECT_EQ(context.lastControlId, zarvo::param::tone_pitch);
+    EXPECT_EQ(context.lastParam, processor->channelParam(0, zarvo::param::tone_pitch));
+    EXPECT_EQ(context.editor, editor.get());
 }
 
 TEST_F(Shell, LayoutPlacesEachPartAtItsDesignRectangle)
