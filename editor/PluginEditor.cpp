@@ -11,6 +11,8 @@ PluginEditor::PluginEditor(PluginProcessor& p)
     context.setLastTouched(context.findParam(0, firstTouchedControl), 0, firstTouchedControl);
 
     fillActions();
+    hitAnalyser = std::make_unique<ui::HitAnalyser>();
+    context.analyser = hitAnalyser.get();
     content = std::make_unique<Content>(context, actions, makeBrowserActions());
     addAndMakeVisible(*content);
     tooltipWindow = std::make_unique<juce::TooltipWindow>(content.get(), 600);
@@ -42,6 +44,9 @@ PluginEditor::~PluginEditor()
     juce::PopupMenu::dismissAllActiveMenus();
     tooltipWindow.reset();
     content.reset();
+    // The analyser's thread stops (waiting for a render in progress) before it goes.
+    context.analyser = nullptr;
+    hitAnalyser.reset();
     setLookAndFeel(nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/Actions.h"
 #include "ui/Context.h"
+#include "ui/HitAnalyser.h"
 #include "ui/LookAndFeel.h"
 #include "ui/Theme.h"
 
@@ -103,6 +104,7 @@ private:
     ui::LookAndFeel lookAndFeel;
     ui::Context context;
     ui::Actions actions;
+    std::unique_ptr<ui::HitAnalyser> hitAnalyser;
     std::unique_ptr<Content> content;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     int page = 0;

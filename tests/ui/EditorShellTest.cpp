@@ -232,6 +232,10 @@ TEST_F(Shell, OpensAndClosesAHundredTimesOnOneProcessor)
     for (int round = 0; round < 100; ++round) {
         auto& shown = open();
         shown.getActions().showPage(round % 7);
+        ASSERT_NE(shown.getContext().analyser, nullptr);
+        EXPECT_TRUE(shown.getContext().analyser->isThreadRunning());
+        // Closing while a hit is being rendered stops the render and the thread.
+        shown.getContext().analyser->request(round % 6, ui::HitAnalyser::analysisParams(shown.getContext(), 0));
         shown.getActions().beginEdit();
         zarvo::host::setIntValue(processor->channelParam(0, zarvo::param::tone_pitch), round);
         for (int tick = 0; tick < 3; ++tick)
