@@ -2,6 +2,7 @@
 
 #include "editor/InterfaceSettings.h"
 #include "editor/PluginEditorContent.h"
+#include "ui/ParamControl.h"
 
 PluginEditor::PluginEditor(PluginProcessor& p)
     : juce::AudioProcessorEditor(p), processor(p), context(p, this)
@@ -101,7 +102,16 @@ void PluginEditor::timerCallback()
 {
     pollSettings();
     content->refresh();
+    refreshControls();
     processor.freeRetiredPreviews();
+}
+
+void PluginEditor::refreshControls()
+{
+    // By index: a refresh never adds or removes controls, but the list is not ours.
+    for (size_t i = 0; i < context.controls.size(); ++i)
+        if (auto* control = context.controls[i]; control->isShowing())
+            control->refresh();
 }
 
 void PluginEditor::pollSettings()

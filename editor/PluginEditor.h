@@ -99,6 +99,7 @@ private:
     int storedWidth() const;
     void applyStoredTheme();
     void pollSettings();
+    void refreshControls();
 
     PluginProcessor& processor;
     ui::LookAndFeel lookAndFeel;
