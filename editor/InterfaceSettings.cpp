@@ -48,7 +48,12 @@ bool InterfaceSettings::getBool(const char* key, bool fallback) const
 
 int InterfaceSettings::getInt(const char* key, int fallback) const
 {
-    return properties != nullptr ? properties->getIntValue(key, fallback) : fallback;
+    // A value that is no whole number (text another program left) counts as absent.
+    const auto text = getString(key).trim();
+    const auto digits = text.startsWithChar('-') ? text.substring(1) : text;
+    if (digits.isEmpty() || digits.length() > 9 || !digits.containsOnly("0123456789"))
+        return fallback;
+    return text.getIntValue();
 }
 
 void InterfaceSettings::write(const char* key, const juce::var& value)

@@ -35,6 +35,7 @@ public:
 
     juce::String getString(const char* key) const;
     bool getBool(const char* key, bool fallback) const;
+    // The fallback also stands for a value that is not a whole number.
     int getInt(const char* key, int fallback) const;
 
     // Re-reads the file, sets the key, saves at once and remembers the new time stamp,

@@ -26,7 +26,8 @@ TEST_F(Shell, StoredWidthIsClampedAndKeepsTheAspect)
     struct Case {
         int stored, width, height;
     };
-    for (const auto& c : {Case{500, 960, 600}, Case{4000, 2880, 1800}, Case{1001, 1001, 626}, Case{1600, 1600, 1000}}) {
+    for (const auto& c : {Case{500, 960, 600}, Case{4000, 2880, 1800}, Case{1001, 1001, 626}, Case{1600, 1600, 1000},
+                          Case{-7, 960, 600}}) {
         InterfaceSettings(InterfaceSettings::defaultFile()).write(InterfaceSettings::widthKey, c.stored);
         auto& shown = open();
         EXPECT_EQ(shown.getWidth(), c.width) << c.stored;
@@ -56,6 +57,18 @@ TEST_F(Shell, WidthWrittenAtShutDownOpensTheNextEditorAndKeepsOtherKeys)
     EXPECT_EQ(stored.getString("widthSingle"), "");
 #endif
     EXPECT_EQ(open().getWidth(), 1200);
+}
+
+TEST_F(Shell, AWidthThatIsNoNumberCountsAsAbsent)
+{
+    processor = makeProcessor(juce::AudioProcessor::wrapperType_Undefined); // writes no width back
+    const int firstStart = open().getWidth();
+    close();
+    for (const char* text : {"abc", "", "12x", "99999999999999"}) {
+        InterfaceSettings(InterfaceSettings::defaultFile()).write(InterfaceSettings::widthKey, text);
+        EXPECT_EQ(open().getWidth(), firstStart) << text;
+        close();
+    }
 }
 
 TEST_F(Shell, EachEditionReadsItsOwnWidth)
