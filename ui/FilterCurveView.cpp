@@ -75,12 +75,8 @@ void FilterCurveView::paint(juce::Graphics& g)
     const PlotFrame frame = drawPlotFrame(g, getLocalBounds().toFloat(), title());
     const auto plot = frame.plot;
 
-    for (const FrequencyLine& line : frequencyLines) {
-        const float x = static_cast<float>(juce::roundToInt(frequencyX(plot, line.hz)));
-        g.setColour(gridColour());
-        g.fillRect(juce::Rectangle<float>(x, plot.getY(), 1.0f, plot.getHeight()));
-        drawAxisLabel(g, frame.labels, x, line.label);
-    }
+    for (const FrequencyLine& line : frequencyLines)
+        drawGridColumn(g, frame, frequencyX(plot, line.hz), line.label);
     const auto rowAt = [&](float fraction) {
         return static_cast<float>(juce::roundToInt(plot.getY() + fraction * plot.getHeight()));
     };

@@ -176,11 +176,13 @@ ChannelParams HitAnalyser::analysisParams(Context& context, int channel)
 
 ChannelParams HitAnalyser::analysisValues(const ChannelParams& channelValues)
 {
+    // What does not shape the tone or the noise envelope: mix, filter, click, distortion,
+    // EQ, echo, level, pan and mute group.
     static constexpr std::array<int32_t, 16> ignored{
-        param::mix,        param::noise_filter_type, param::noise_filter_freq, param::noise_filter_res,
-        param::noise_filter_env, param::click_level, param::click_type,   param::dist_amount,
-        param::dist_type,  param::eq_freq,           param::eq_gain,        param::echo_feedback,
-        param::echo_amount, param::level,            param::pan,            param::mute_group,
+        param::mix,           param::noise_filter_type, param::noise_filter_freq, param::noise_filter_res,
+        param::noise_filter_env, param::click_level,    param::click_type,        param::dist_amount,
+        param::dist_type,     param::eq_freq,           param::eq_gain,           param::echo_feedback,
+        param::echo_amount,   param::level,             param::pan,               param::mute_group,
     };
     const ChannelParams defaults;
     ChannelParams values = channelValues;
@@ -321,8 +323,8 @@ void HitAnalyser::run()
         const AbortTest abort = [this, channel, &values] {
             return threadShouldExit() || superseded(channel, values);
         };
-        if (auto result = analyse(values, abort))
-            store(channel, std::move(result));
+        auto result = analyse(values, abort);
+        store(channel, std::move(result));
     }
 }
 
@@ -342,6 +344,7 @@ bool HitAnalyser::takeWork(int& channel, ChannelParams& values)
     channel = pendingChannel;
     values = pending;
     pendingChannel = -1;
+    rendering = true;
     return true;
 }
 
@@ -359,10 +362,14 @@ bool HitAnalyser::superseded(int channel, const ChannelParams& values) const
     return requested[c] != values && !isStale(channel);
 }
 
+// An aborted render (empty result) leaves the channel's previous result in place.
 void HitAnalyser::store(int channel, ResultPtr result)
 {
     const auto c = static_cast<size_t>(channel);
     const juce::ScopedLock sl(lock);
+    rendering = false;
+    if (result == nullptr)
+        return;
     ++renders;
     // A stored result that answers the latest request beats a newer one that does not.
     if (!isStale(channel) && result->params != requested[c])
@@ -374,6 +381,17 @@ int HitAnalyser::renderCount() const
 {
     const juce::ScopedLock sl(lock);
     return renders;
+}
+
+bool HitAnalyser::isBusy() const
+{
+    const juce::ScopedLock sl(lock);
+    if (rendering || pendingChannel >= 0)
+        return true;
+    for (int c = 0; c < numChannels; ++c)
+        if (isStale(c))
+            return true;
+    return false;
 }
 
 } // namespace ui

@@ -80,8 +80,10 @@ public:
 
     void run() override;
 
-    // Renders finished since construction; for tests of the request protocol.
+    // For tests of the request protocol: renders finished since construction, and whether
+    // a render runs or waits.
     int renderCount() const;
+    bool isBusy() const;
 
 private:
     bool takeWork(int& channel, zarvo::ChannelParams& values);
@@ -96,6 +98,7 @@ private:
     int pendingChannel = -1;
     zarvo::ChannelParams pending;
     int renders = 0;
+    bool rendering = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(HitAnalyser)
 };

@@ -104,12 +104,8 @@ void LevelView::paint(juce::Graphics& g)
     const PlotFrame frame = drawPlotFrame(g, getLocalBounds().toFloat(), title());
     const auto plot = frame.plot;
 
-    for (const TimeLine& line : timeLines) {
-        const float x = static_cast<float>(juce::roundToInt(timeX(plot, line.seconds)));
-        g.setColour(gridColour());
-        g.fillRect(juce::Rectangle<float>(x, plot.getY(), 1.0f, plot.getHeight()));
-        drawAxisLabel(g, frame.labels, x, line.label);
-    }
+    for (const TimeLine& line : timeLines)
+        drawGridColumn(g, frame, timeX(plot, line.seconds), line.label);
     for (const int db : {-20, -40}) {
         const float y = static_cast<float>(
             juce::roundToInt(plot.getY() - static_cast<float>(db) * plot.getHeight() / 60.0f));

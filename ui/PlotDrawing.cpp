@@ -69,6 +69,14 @@ void drawAxisLabel(juce::Graphics& g, juce::Rectangle<float> strip, float x, con
                    juce::Justification::centred);
 }
 
+void drawGridColumn(juce::Graphics& g, const PlotFrame& frame, float x, const juce::String& label)
+{
+    const auto column = static_cast<float>(juce::roundToInt(x));
+    g.setColour(gridColour());
+    g.fillRect(juce::Rectangle<float>(column, frame.plot.getY(), 1.0f, frame.plot.getHeight()));
+    drawAxisLabel(g, frame.labels, column, label);
+}
+
 juce::Rectangle<float> markerLabelBox(juce::Rectangle<float> plot, juce::Point<float> point, float width,
                                       const CurveYFunction& curveY)
 {

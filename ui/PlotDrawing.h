@@ -31,6 +31,9 @@ juce::Colour gridColour();
 // A label centred under a grid line at x, kept inside the label strip.
 void drawAxisLabel(juce::Graphics& g, juce::Rectangle<float> strip, float x, const juce::String& text);
 
+// A vertical grid line across the plot at x (rounded to a pixel) with its label below.
+void drawGridColumn(juce::Graphics& g, const PlotFrame& frame, float x, const juce::String& label);
+
 // Where a marker's label goes: the first of above-right, above-left, below-right and
 // below-left of the point (each kept inside the plot) that stays clear of the curve; the
 // first when none does.

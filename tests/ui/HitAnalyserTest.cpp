@@ -2,6 +2,7 @@
 
 #include "engine/DrumEngine.h"
 #include "engine/ParamInfo.h"
+#include "processor/PhysicalValues.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,14 @@ ChannelParams sine(int decay, int decayType = 0)
     p[param::tone_bend] = 50; // no bend
     p[param::noise_decay] = 0;
     return HitAnalyser::analysisValues(p);
+}
+
+// Waits until the analyser has nothing left to render, or gives up after a few seconds.
+void waitUntilIdle(const HitAnalyser& analyser)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (analyser.isBusy() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 // Asks until the channel's result answers `values`, or gives up after a few seconds.
@@ -144,7 +153,9 @@ TEST(HitAnalyserShape, SineToneCurveFallsWhereTheEngineOutputFalls)
             engine.tick(out);
         engine.trigger(0, 127);
         std::vector<double> level;
-        for (int64_t k = 0; k < HitAnalyser::binEnd(399) && k < 12 * 38086; ++k) {
+        // Long enough for the level to fall well below -36 dB.
+        const auto ticks = static_cast<int64_t>((1.5 * zarvo::host::decayTimeSeconds(c.decay) + 0.2) * tickRate);
+        for (int64_t k = 0; k < ticks; ++k) {
             engine.tick(out);
             level.push_back(std::abs(static_cast<double>(out[0])));
         }
@@ -201,21 +212,42 @@ TEST(HitAnalyserShape, SoftCurvesOnlyWithVelocityDecaysAndBelowTheHardOnes)
     EXPECT_LT(lastBinAbove(r->toneSoft, -36.0f), lastBinAbove(r->tone, -36.0f)) << "the short soft decay";
 }
 
-TEST(HitAnalyserShape, SilentSoundStopsEarlyAndIsMinusInfinity)
+TEST(HitAnalyserShape, RenderStopsSoonAfterTheSoundHasFaded)
 {
-    ChannelParams values = HitAnalyser::analysisValues(ChannelParams{});
-    values[param::mix] = 20;
+    ChannelParams values;
+    values[param::mix] = 0; // the tone voice stays silent
+    values[param::noise_decay] = 0;
     HitAnalyser::RenderData data;
     ASSERT_TRUE(HitAnalyser::renderHit(values, 127, data, {}));
-    // Velocity clamps to 1..127: velocity 0 still plays.
+    EXPECT_EQ(data.toneEnd, 0.0);
+    EXPECT_TRUE(data.toneBins.none());
+    ASSERT_GT(data.noiseEnd, 0.0);
+    int lastBin = 0;
+    for (int b = 0; b < HitAnalyser::numBins; ++b)
+        if (data.noiseBins[static_cast<size_t>(b)])
+            lastBin = b;
+    // Never before 50 ms; at the latest 0.15 s after the level fell 70 dB below its peak.
+    EXPECT_GE(HitAnalyser::binTime(lastBin + 1), 0.05);
+    EXPECT_LE(HitAnalyser::binTime(lastBin), data.noiseEnd + 0.15);
+    EXPECT_GT(HitAnalyser::binTime(lastBin + 1), 0.15);
+}
+
+TEST(HitAnalyserShape, VelocityIsClampedAndAbortIsAskedEvery4096Ticks)
+{
+    const ChannelParams values = HitAnalyser::analysisValues(ChannelParams{});
     HitAnalyser::RenderData zero;
     ASSERT_TRUE(HitAnalyser::renderHit(values, 0, zero, {}));
-    EXPECT_GT(zero.toneEnd, 0.0);
+    EXPECT_GT(zero.toneEnd, 0.0) << "velocity 0 plays as 1";
 
-    int aborts = 0;
+    int asked = 0;
     HitAnalyser::RenderData aborted;
-    EXPECT_FALSE(HitAnalyser::renderHit(values, 127, aborted, [&] { return ++aborts > 2; }));
-    EXPECT_EQ(aborts, 3) << "the abort test runs every 4096 ticks";
+    EXPECT_FALSE(HitAnalyser::renderHit(values, 127, aborted, [&] { return ++asked > 2; }));
+    EXPECT_EQ(asked, 3);
+    int lastBin = 0;
+    for (int b = 0; b < HitAnalyser::numBins; ++b)
+        if (aborted.noiseBins[static_cast<size_t>(b)])
+            lastBin = b;
+    EXPECT_EQ(lastBin, binOf(8191.5 / tickRate)) << "two intervals of 4096 ticks ran";
 }
 
 TEST(HitAnalyserRequests, ChannelsOutsideTheKitGiveNothing)
@@ -254,7 +286,8 @@ TEST(HitAnalyserRequests, QuickBackAndForthEndsOnTheLatestValues)
         analyser.request(0, b);
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
         analyser.request(0, a);
-        const auto shown = waitFor(analyser, 0, a);
+        waitUntilIdle(analyser);
+        const auto shown = analyser.request(0, a);
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->params, a) << "after " << delayMs << " ms";
     }
@@ -270,9 +303,12 @@ TEST(HitAnalyserRequests, RequestsDuringARenderAreServedAfterIt)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     analyser.request(1, sine(5));
     analyser.request(2, sine(6)); // replaces channel 1's pending request
-    EXPECT_EQ(waitFor(analyser, 0, longOne)->params, longOne);
-    EXPECT_EQ(waitFor(analyser, 1, sine(5))->params, sine(5));
-    EXPECT_EQ(waitFor(analyser, 2, sine(6))->params, sine(6));
+    waitUntilIdle(analyser);
+    for (const auto& [channel, values] : {std::pair{0, longOne}, {1, sine(5)}, {2, sine(6)}}) {
+        const auto shown = analyser.request(channel, values);
+        ASSERT_NE(shown, nullptr) << channel;
+        EXPECT_EQ(shown->params, values) << channel;
+    }
 }
 
 TEST(HitAnalyserLifetime, ShutDownDuringALongRenderIsPrompt)
