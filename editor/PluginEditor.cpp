@@ -2,6 +2,7 @@
 
 #include "editor/InterfaceSettings.h"
 #include "editor/PluginEditorContent.h"
+#include "editor/update/UpdateCheck.h"
 #include "ui/ParamControl.h"
 
 PluginEditor::PluginEditor(PluginProcessor& p)
@@ -14,13 +15,16 @@ PluginEditor::PluginEditor(PluginProcessor& p)
     fillActions();
     hitAnalyser = std::make_unique<ui::HitAnalyser>();
     context.analyser = hitAnalyser.get();
-    content = std::make_unique<Content>(context, actions, makeBrowserActions());
+    browserActions = makeBrowserActions();
+    content = std::make_unique<Content>(context, actions, browserActions);
     addAndMakeVisible(*content);
     tooltipWindow = std::make_unique<juce::TooltipWindow>(content.get(), 600);
 
     settings = std::make_unique<InterfaceSettings>(settingsFile());
     ui::theme::addListener(this);
     applyStoredTheme();
+    content->browser.setPreviewOn(settings->getBool(InterfaceSettings::previewKey, true));
+    content->browser.repaint();
 
     const int width = storedWidth();
     setResizable(true, true);
@@ -49,6 +53,7 @@ PluginEditor::~PluginEditor()
     context.analyser = nullptr;
     hitAnalyser.reset();
     setLookAndFeel(nullptr);
+    updateCheck.reset(); // cancels a fetch in progress and waits for its thread
 }
 
 int PluginEditor::defaultWidth(std::optional<float> displayHeight)
@@ -85,8 +90,6 @@ void PluginEditor::showPage(int newPage)
 
 bool PluginEditor::isBrowserOpen() const { return content->isBrowserOpen(); }
 
-ui::BrowserActions& PluginEditor::getBrowserActions() { return content->getBrowserActions(); }
-
 void PluginEditor::paint(juce::Graphics& g) { g.fillAll(ui::theme::colours()[0]); }
 
 void PluginEditor::resized()
@@ -103,6 +106,8 @@ void PluginEditor::timerCallback()
     pollSettings();
     content->refresh();
     refreshControls();
+    if (content->isBrowserOpen())
+        content->browser.syncWithProcessor();
     processor.freeRetiredPreviews();
 }
 

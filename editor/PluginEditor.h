@@ -16,6 +16,10 @@
 
 class InterfaceSettings;
 
+namespace orvanebramwyn {
+class UpdateCheck;
+}
+
 // The editor window: the 1440 x 900 design scaled uniformly to the window, the pages in
 // one content component, a 33 ms timer that refreshes what is visible and follows the
 // shared interface settings, and the callbacks the pages call. One per open editor;
@@ -73,8 +77,13 @@ public:
     void setTheme(ui::theme::Id theme);
     void setPreview(bool on);
 
-    // Filled by the menus, dialogs, clipboard, randomising and update-check work; until
-    // then they do nothing.
+    // Asks for a newer version (only in a host or the standalone program); a found one
+    // shows in the status strip.
+    void startUpdateCheck();
+    void openDownloadPage();
+
+    // Filled by the menus, dialogs, clipboard and randomising work; until then they do
+    // nothing.
     void showMainMenu(juce::Component* target);
     void showChannelMenu(int channel, juce::Component* target);
     void saveToUserBank();
@@ -82,15 +91,13 @@ public:
     void randomChannel(int channel);
     void copyChannel(int channel);
     void pasteChannel(int channel);
-    void openDownloadPage();
-    void startUpdateCheck();
 
     int currentPage() const { return page; }
     bool isBrowserOpen() const;
     bool isEditing() const { return editing; }
     ui::Actions& getActions() { return actions; }
     ui::Context& getContext() { return context; }
-    ui::BrowserActions& getBrowserActions();
+    ui::BrowserActions& getBrowserActions() { return browserActions; }
     Content& getContent() { return *content; }
 
 private:
@@ -105,6 +112,7 @@ private:
     ui::LookAndFeel lookAndFeel;
     ui::Context context;
     ui::Actions actions;
+    ui::BrowserActions browserActions; // the browser has its own copy
     std::unique_ptr<ui::HitAnalyser> hitAnalyser;
     std::unique_ptr<Content> content;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
@@ -115,6 +123,7 @@ private:
     int rememberedWidth = 0;
     int pollTicks = 0;
     juce::String availableUpdate;
+    std::unique_ptr<orvanebramwyn::UpdateCheck> updateCheck;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginEditor)
 };
