@@ -144,8 +144,9 @@ TEST_F(ChannelPageTest, TextWidthsDecideTheirNeighbours)
     // Every child stays inside the page and, in the left column, left of its line.
     for (auto* child : p.getChildren()) {
         EXPECT_TRUE(p.getLocalBounds().contains(child->getBounds())) << child->getBounds().toString();
-        if (child->getX() < ui::ChannelPage::leftColumnWidth)
+        if (child->getX() < ui::ChannelPage::leftColumnWidth) {
             EXPECT_LE(child->getRight(), ui::ChannelPage::leftColumnWidth) << child->getBounds().toString();
+        }
     }
 }
 
