@@ -2,6 +2,7 @@
 # Starts a standalone program under a virtual display, waits for its window, clicks the
 # window's close button as a user would, and expects a clean exit.
 # Usage: standalone_smoke.sh <program> <window title>
+# With ZARVO_SMOKE_SCREENSHOT=<file.png> set, the screen is saved there before the close.
 set -u
 program=$1
 title=$2
@@ -29,6 +30,9 @@ if [ -z "$window" ]; then
     exit 1
 fi
 sleep 1
+if [ -n "${ZARVO_SMOKE_SCREENSHOT:-}" ]; then
+    import -window root "$ZARVO_SMOKE_SCREENSHOT"
+fi
 
 # The window draws its own title bar; its close button sits in the top right corner.
 eval "$(xdotool getwindowgeometry --shell "$window")"
