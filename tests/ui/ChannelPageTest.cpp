@@ -1,4 +1,5 @@
 #include "ControlFixture.h"
+#include "EditorFixture.h"
 #include "processor/Edition.h"
 #include "ui/Actions.h"
 #include "ui/ChannelPage.h"
@@ -578,5 +579,47 @@ TEST_F(ChannelPageTest, SingleWaveCodeShrinksToFit)
 }
 
 #endif
+
+} // namespace
+
+namespace {
+
+using ChannelPageInEditor = EditorFixture;
+
+// The editor's timer refreshes the channel page that shows and leaves the hidden ones.
+TEST_F(ChannelPageInEditor, TimerRefreshesTheShowingPage)
+{
+    auto& editor = open();
+    editor.showPage(1);
+    auto& pages = editor.getContent().channelPages;
+    ASSERT_EQ(pages.size(), static_cast<size_t>(zarvo::edition::playedChannels));
+    auto& shown = *pages.front();
+    EXPECT_TRUE(shown.isVisible());
+
+    processor->setChannelName(0, "rim");
+    editor.timerCallback();
+    EXPECT_EQ(shown.displayedName(), "RIM");
+#if !ZARVO_SINGLE_EDITION
+    processor->learnChannel.store(1);
+    editor.timerCallback();
+    EXPECT_EQ(pages[1]->learn->text, "Learn") << "a hidden page is not refreshed";
+    editor.showPage(2);
+    editor.timerCallback();
+    EXPECT_EQ(pages[1]->learn->text, "Waiting");
+#endif
+}
+
+// Paste without a copied channel on the clipboard changes nothing and leaves no undo step.
+TEST_F(ChannelPageInEditor, PasteWithoutAChannelChangesNothing)
+{
+    auto& editor = open();
+    editor.showPage(1);
+    const auto before = processor->captureKit();
+    auto& page = *editor.getContent().channelPages.front();
+    Mouse(page.paste).click(page.paste.getLocalBounds().getCentre().toFloat());
+    uitest::pump(50);
+    EXPECT_TRUE(PluginEditor::kitsEqual(before, processor->captureKit(), true));
+    EXPECT_FALSE(processor->canUndo());
+}
 
 } // namespace
