@@ -29,24 +29,38 @@ if [ -z "$window" ]; then
     kill -9 "$pid" 2>/dev/null
     exit 1
 fi
-sleep 1
+# The window may still move or take its stored size after it appears (slowly on a loaded
+# machine): wait until its geometry holds still before looking at it or clicking.
+geometry() { xdotool getwindowgeometry --shell "$window" 2>/dev/null; }
+last=""
+for _ in $(seq 1 40); do
+    sleep 0.5
+    now=$(geometry)
+    [ -n "$now" ] && [ "$now" = "$last" ] && break
+    last=$now
+done
+sleep 0.5
 if [ -n "${ZARVO_SMOKE_SCREENSHOT:-}" ]; then
     import -window root "$ZARVO_SMOKE_SCREENSHOT"
 fi
 
-# The window draws its own title bar; its close button sits in the top right corner.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove $((X + WIDTH - 12)) $((Y + 12)) click 1
-
-for _ in $(seq 1 80); do
+# The window draws its own title bar; its close button sits in the top right corner. A
+# click that lands before the window takes input is lost, so a user would click again.
+for attempt in 1 2 3; do
+    eval "$(geometry)"
+    xdotool mousemove $((X + WIDTH - 12)) $((Y + 12)) click 1
+    for _ in $(seq 1 40); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.25
+    done
     kill -0 "$pid" 2>/dev/null || break
-    sleep 0.25
 done
 if kill -0 "$pid" 2>/dev/null; then
-    echo "program did not exit after its close button was clicked" >&2
+    echo "program did not exit after its close button was clicked $attempt times" >&2
     kill -9 "$pid"
     exit 1
 fi
+[ "$attempt" -gt 1 ] && echo "closed at click $attempt"
 wait "$pid"
 status=$?
 grep -v BadAtom "$home/stderr.txt" >&2 || true
