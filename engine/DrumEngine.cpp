@@ -166,6 +166,8 @@ EchoChannelSettings DrumEngine::echoSettings() const
     return settings;
 }
 
+void DrumEngine::useReferencePath(bool useReference) { reference = useReference; }
+
 bool DrumEngine::echoesPending() const
 {
     if (!timedControl)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/EnginePath.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -65,6 +67,12 @@ public:
     // plus one: as much as rendering up to a block's start can run ahead.
     int32_t batchSlack() const { return static_cast<int32_t>(down_ / up_) + 3; }
 
+    // Selects the plain path (true) or the fast one (false) from the next prepare on;
+    // both give the same output bits. Resamplers start on the fast path unless
+    // referencePathForced().
+    void useReferencePath(bool reference) { reference_ = reference; }
+    bool onReferencePath() const { return reference_; }
+
     int32_t hostRate() const { return hostRate_; }
     int64_t up() const { return up_; }
     int64_t down() const { return down_; }
@@ -87,6 +95,7 @@ private:
     int32_t computeGroup(int32_t frames, int32_t lanes, float* sums);
     void advancePosition();
 
+    bool reference_ = referencePathForced();
     int32_t hostRate_ = 0;
     int64_t up_ = 1;
     int64_t down_ = 1;
