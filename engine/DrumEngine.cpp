@@ -22,6 +22,14 @@ int64_t noiseTerm(int32_t n, int32_t shift)
     return sat40((int64_t{n} << std::min(-static_cast<int64_t>(shift), int64_t{24})) << 16);
 }
 
+bool silent(const std::array<int64_t, numChannels>& v)
+{
+    int64_t bits = 0;
+    for (int64_t x : v)
+        bits |= x;
+    return bits == 0;
+}
+
 } // namespace
 
 DrumEngine::DrumEngine(bool timedControlMode) : timedControl(timedControlMode), mix(timedControlMode)
@@ -42,6 +50,7 @@ DrumEngine::DrumEngine(bool timedControlMode) : timedControl(timedControlMode), 
         setupChannel(c);
         tones[at(c)].setSetup(toneSetupFor(params[at(c)]), 0);
     }
+    useReferencePath(reference);
 }
 
 // ---- Tick -------------------------------------------------------------------------
@@ -64,11 +73,16 @@ void DrumEngine::tick(std::span<int32_t, numOutputs> out, const UnitOverrides* o
         const int32_t b = routes[c].output;
         bus[c] = buses[static_cast<size_t>(b)] ? b : 0;
     }
-    mix.mix(previousOutputs, bus, out);
+    // Six silent channels mix to silence on every bus.
+    if (!reference && silent(previousOutputs))
+        std::fill(out.begin(), out.end(), 0);
+    else
+        mix.mix(previousOutputs, bus, out);
     previousOutputs = outputs;
 
     for (int32_t c = 0; c < numChannels; ++c)
-        clicks[at(c)].tick(noiseSamples[at(c)]);
+        if (reference || !clicks[at(c)].atRest())
+            clicks[at(c)].tick(noiseSamples[at(c)]);
 
     ++smoothingCounter;
     ++clock;
@@ -166,7 +180,12 @@ EchoChannelSettings DrumEngine::echoSettings() const
     return settings;
 }
 
-void DrumEngine::useReferencePath(bool useReference) { reference = useReference; }
+void DrumEngine::useReferencePath(bool useReference)
+{
+    reference = useReference;
+    for (ToneVoice& tone : tones)
+        tone.useShortcuts(!reference);
+}
 
 bool DrumEngine::echoesPending() const
 {

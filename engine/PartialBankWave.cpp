@@ -189,9 +189,29 @@ void PartialBankWave::stepFast(const ToneFrame& frame) { stepEnvelopes(frame); }
 void PartialBankWave::stepMid(const ToneFrame& frame) { stepEnvelopes(frame); }
 void PartialBankWave::stepSlow(const ToneFrame& frame) {}
 
+namespace {
+
+// Whether the high halves of the first n envelope words are all 0.
+bool silentWords(const std::array<int32_t, 16>& words, size_t n)
+{
+    uint32_t bits = 0;
+    for (size_t k = 0; k < n; ++k)
+        bits |= static_cast<uint32_t>(words[k]);
+    return (bits >> 16) == 0;
+}
+
+} // namespace
+
 int64_t PartialBankWave::tick(const ToneFrame& frame)
 {
     const int64_t punch = highHalf(punchWord);
+    // Every product below is 0 when the envelopes' high halves are: only the phases move.
+    const size_t sounding = isHarmonic(frame) ? 2 : 16; // partials the sum reads
+    if (frame.skipSilence && punch == 0 && silentWords(partialWord, sounding)) {
+        for (size_t k = 0; k < sounding; ++k)
+            phase[k] = static_cast<uint16_t>(phase[k] + frame.increment[k]);
+        return 0;
+    }
     if (isHarmonic(frame)) {
         const int64_t s0 = sineInterpolated(phase[0]);
         const int64_t s1 = sineInterpolated(phase[1]);
