@@ -13,6 +13,8 @@ struct ClickVoice {
     // Nothing excites the click and its filter holds only zeros: a tick changes nothing.
     bool atRest() const { return (toneAmp | pulse | noiseAmp | previousExcitation | output) == 0; }
     void stepA();                            // stage counter odd
+    // Amplitudes and pulse at 0 stay there: stepA changes nothing.
+    bool excitationIdle() const { return (toneAmp | noiseAmp | pulse) == 0; }
     void stepB();                            // mod 4 == 2
     void stepC();                            // mod 16 == 8
 

@@ -102,17 +102,25 @@ void DrumEngine::tick(std::span<int32_t, numOutputs> out, const UnitOverrides* o
 void DrumEngine::runChannelPaths(const UnitOverrides* overrides, ChannelTaps* taps)
 {
     for (size_t c = 0; c < numChannels; ++c)
-        noiseChannels[c].tick(noiseSamples[c]);
+        if (reference || !noiseChannels[c].atRest())
+            noiseChannels[c].tick(noiseSamples[c]);
     std::array<int64_t, numChannels> tone{};
     for (size_t c = 0; c < numChannels; ++c)
         tone[c] = tones[c].tick();
 
+    // A channel whose units all give 0 and whose equalizer rests gives 0 (every stage
+    // maps 0 to 0 there): its arithmetic is skipped on the fast path.
+    const bool mayRest = !reference && overrides == nullptr && taps == nullptr;
     std::array<int64_t, numChannels> u{}, x{}, y{}, z{};
     for (size_t c = 0; c < numChannels; ++c) {
         int64_t t = tone[c];
         int32_t n = noiseChannels[c].output;
         int32_t s = noiseChannels[c].rangeShift;
         int32_t k = clicks[c].output;
+        if (mayRest && (t | n | k) == 0 && distortions[c].amount == 0 && equalizers[c].atRest()) {
+            outputs[c] = 0;
+            continue;
+        }
         if (overrides != nullptr) {
             const UnitOverride& o = (*overrides)[c];
             t = o.tone;
@@ -124,9 +132,8 @@ void DrumEngine::runChannelPaths(const UnitOverrides* overrides, ChannelTaps* ta
         x[c] = u[c] >> 2;
         y[c] = distortions[c].process(x[c]);
         z[c] = pack(y[c] + (int64_t{k} << 16));
-    }
-    for (size_t c = 0; c < numChannels; ++c)
         outputs[c] = equalizers[c].process(z[c]);
+    }
 
     if (taps != nullptr) {
         auto& tap = *taps;
@@ -148,8 +155,11 @@ void DrumEngine::dispatchStages(int32_t c)
     ClickVoice& click = clicks[at(c)];
     ToneVoice& tone = tones[at(c)];
     if ((counter & 1) != 0) {
-        noiseChannel.envelopeStep();
-        click.stepA();
+        // On the fast path, steps that would change nothing are left out.
+        if (reference || !noiseChannel.envelopeIdle())
+            noiseChannel.envelopeStep();
+        if (reference || !click.excitationIdle())
+            click.stepA();
         tone.stepFast();
     } else if (counter % 4 == 2) {
         click.stepB();
