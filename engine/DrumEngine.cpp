@@ -109,8 +109,9 @@ void DrumEngine::runChannelPaths(const UnitOverrides* overrides, ChannelTaps* ta
         tone[c] = tones[c].tick();
 
     // A channel whose units all give 0 and whose equalizer rests gives 0 (every stage
-    // maps 0 to 0 there): its arithmetic is skipped on the fast path.
-    const bool mayRest = !reference && overrides == nullptr && taps == nullptr;
+    // maps 0 to 0 there, so its taps read 0 as well): its arithmetic is skipped on the
+    // fast path.
+    const bool mayRest = !reference && overrides == nullptr;
     std::array<int64_t, numChannels> u{}, x{}, y{}, z{};
     for (size_t c = 0; c < numChannels; ++c) {
         int64_t t = tone[c];
