@@ -155,10 +155,12 @@ void OutputResampler::pushFrame(const float* frame)
     if (channels_ == 0)
         return;
     const auto p = static_cast<size_t>(pushed_ & (ringSize_ - 1));
-    float* first = ring_.data() + p * static_cast<size_t>(laneStride_);
-    float* mirror = first + static_cast<size_t>(ringSize_) * static_cast<size_t>(laneStride_);
-    copyFrame(frame, channels_, first);
-    copyFrame(frame, channels_, mirror);
+    if (!pairOnly()) {
+        float* first = ring_.data() + p * static_cast<size_t>(laneStride_);
+        float* mirror = first + static_cast<size_t>(ringSize_) * static_cast<size_t>(laneStride_);
+        copyFrame(frame, channels_, first);
+        copyFrame(frame, channels_, mirror);
+    }
     if (mainPairPath_) {
         float* pair = pairRing_.data() + 2 * p;
         pair[0] = pair[2 * ringSize_] = frame[0];
@@ -210,22 +212,33 @@ void OutputResampler::nextFrame(float* out, uint32_t mask) { nextFrames(out, 1, 
 int32_t OutputResampler::computePairGroups(int32_t frames, float* out, uint32_t live)
 {
     const resampling::PairGroup group = resampling::pairGroup(frames);
+    // Fewer than four frames still run a group of four; the frames past `frames` are
+    // computed from whatever the ring holds there and dropped, and the position steps
+    // back to the first of them.
+    const int32_t kept = std::min(frames, group.frames);
     const float* windows[4];
     const float* tapColumns[4];
     int32_t offsets[resampling::maxPairFrames];
-    for (int32_t r = 0; r * group.perRegister < group.frames; ++r) {
-        const int64_t first = inputFrame_;
-        const int64_t start = (inputFrame_ - halfLength_ + 1) & (ringSize_ - 1);
-        windows[r] = pairRing_.data() + 2 * start;
-        tapColumns[r] = design_->pairColumn(tapSet_);
-        for (int32_t i = 0; i < group.perRegister; ++i) {
-            offsets[r * group.perRegister + i] = static_cast<int32_t>(inputFrame_ - first);
-            advancePosition();
+    const Position keptEnd = [&] {
+        Position end{};
+        for (int32_t r = 0; r * group.perRegister < group.frames; ++r) {
+            const int64_t first = inputFrame_;
+            const int64_t start = (inputFrame_ - halfLength_ + 1) & (ringSize_ - 1);
+            windows[r] = pairRing_.data() + 2 * start;
+            tapColumns[r] = design_->pairColumn(tapSet_);
+            for (int32_t i = 0; i < group.perRegister; ++i) {
+                if (r * group.perRegister + i == kept)
+                    end = position();
+                offsets[r * group.perRegister + i] = static_cast<int32_t>(inputFrame_ - first);
+                advancePosition();
+            }
         }
-    }
+        return kept == group.frames ? position() : end;
+    }();
+    setPosition(keptEnd);
     float sums[2 * resampling::maxPairFrames];
     group.kernel(tapColumns, ResamplerDesign::pairRow, taps_, windows, offsets, sums);
-    for (int32_t f = 0; f < group.frames; ++f) {
+    for (int32_t f = 0; f < kept; ++f) {
         float* frame = out + static_cast<ptrdiff_t>(f) * channels_;
         if (channels_ > 2)
             std::fill(frame + 2, frame + channels_, 0.0f);
@@ -233,8 +246,8 @@ int32_t OutputResampler::computePairGroups(int32_t frames, float* out, uint32_t 
         if (channels_ > 1)
             frame[1] = (live & 2u) != 0 ? sums[2 * f + 1] : 0.0f;
     }
-    produced_ += group.frames;
-    return group.frames;
+    produced_ += kept;
+    return kept;
 }
 
 void OutputResampler::nextFrames(float* out, int32_t count, uint32_t mask)
@@ -252,13 +265,13 @@ void OutputResampler::nextFrames(float* out, int32_t count, uint32_t mask)
         produced_ += count;
         return;
     }
-    const bool pairOnly = mainPairPath_ && (live & ~3u) == 0;
+    const bool pairMask = mainPairPath_ && (live & ~3u) == 0;
     // Only as many lanes as the highest live channel needs, at least one register.
     const auto needed = static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(std::bit_width(live))));
     const int32_t lanes = std::clamp(needed, resampling::minLanes, laneStride_);
     float sums[resampling::maxGroupFrames * resampling::sumStride];
     for (int32_t done = 0; done < count;) {
-        if (pairOnly && count - done >= 4) {
+        if (pairMask && (count - done >= 4 || pairOnly())) {
             done += computePairGroups(count - done, out + static_cast<ptrdiff_t>(done) * channels_, live);
             continue;
         }

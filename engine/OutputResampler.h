@@ -107,6 +107,20 @@ private:
     int32_t computePairGroups(int32_t frames, float* out, uint32_t live);
     void advancePosition();
     bool windowSilent() const { return loudest_ < inputFrame_ - halfLength_ + 1; }
+    // At most two channels on the main-pair path: only the pair ring is read.
+    bool pairOnly() const { return mainPairPath_ && channels_ <= 2; }
+
+    struct Position {
+        int64_t inputFrame, phase, phaseFraction, tapSet;
+    };
+    Position position() const { return {inputFrame_, phase_, phaseFraction_, tapSet_}; }
+    void setPosition(const Position& p)
+    {
+        inputFrame_ = p.inputFrame;
+        phase_ = p.phase;
+        phaseFraction_ = p.phaseFraction;
+        tapSet_ = p.tapSet;
+    }
 
     bool reference_ = referencePathForced();
     int32_t hostRate_ = 0;
