@@ -18,9 +18,9 @@ constexpr double kaiserBeta = 10.06126;
 constexpr int32_t wideHalfLength = 32;
 constexpr double wideCutoff = 0.4986871794871795; // 50 Hz below the engine's Nyquist frequency
 // The precomputed main-pair tap sets: about L positions x taps x 2 floats, up to
-// 5 MiB (44.1 kHz needs 4.8 MiB, 48 kHz 1.1 MiB, 96 kHz 2.1 MiB), once per process
+// 6 MiB (44.1 kHz needs 5.1 MiB, 48 kHz 1.1 MiB, 96 kHz 2.2 MiB), once per process
 // and rate.
-constexpr int64_t maxPairTapFloats = int64_t{5} * 1024 * 1024 / 4;
+constexpr int64_t maxPairTapFloats = int64_t{6} * 1024 * 1024 / 4;
 
 // Modified Bessel function of order 0 as its power series, summed until a term
 // falls below 1e-17 of the sum, at most 99 terms.
