@@ -1,5 +1,7 @@
 #include "engine/ResamplerKernels.h"
 
+#include "engine/EnginePath.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -271,15 +273,7 @@ PairGroup pairGroup(int32_t frames)
 #endif
 }
 
-bool pairKernelAvailable()
-{
-#ifdef ZARVO_AVX_KERNELS
-    static const bool available = __builtin_cpu_supports("avx2") != 0;
-    return available;
-#else
-    return false;
-#endif
-}
+bool pairKernelAvailable() { return vectorLanesAvailable(); } // the lane permutations are AVX2
 
 bool wideRegistersAvailable()
 {
