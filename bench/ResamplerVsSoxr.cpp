@@ -21,6 +21,8 @@
 namespace {
 
 constexpr int32_t chunkFrames = 8192; // output frames per contender and iteration
+// Input cycled through: small enough to stay in cache, as a frame just rendered does.
+constexpr int32_t inputFrames = 2048;
 
 double cpuSeconds()
 {
@@ -49,7 +51,7 @@ struct Ours {
     size_t next = 0;
 
     Ours(int32_t rate, int32_t channels, int32_t computed)
-        : mask((1u << computed) - 1u), input(signal(65536, channels))
+        : mask((1u << computed) - 1u), input(signal(inputFrames, channels))
     {
         rs.prepare(rate, channels);
         out.resize(static_cast<size_t>(rs.batchLimit() * channels));
@@ -81,7 +83,7 @@ struct Soxr {
     std::vector<float> out;
     size_t next = 0;
 
-    Soxr(int32_t rate, int32_t ch) : channels(ch), input(signal(65536, ch)), out(static_cast<size_t>(4096 * ch))
+    Soxr(int32_t rate, int32_t ch) : channels(ch), input(signal(inputFrames, ch)), out(static_cast<size_t>(4096 * ch))
     {
         const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
         const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
