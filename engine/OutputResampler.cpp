@@ -9,8 +9,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <numbers>
-#include <numeric>
 
 namespace zarvo {
 namespace {
@@ -70,6 +68,7 @@ void OutputResampler::prepare(double rate, int32_t channelCount)
     ring_.assign(static_cast<size_t>(2 * ringSize_) * static_cast<size_t>(laneStride_), 0.0f);
     scratch_.assign(static_cast<size_t>(resampling::maxGroupFrames) * static_cast<size_t>(taps_), 0.0f);
     wideRegisters_ = resampling::wideRegistersAvailable();
+    skipsSilence_ = !reference_;
     mainPairPath_ = !reference_ && !design_->pairTaps.empty() && resampling::pairKernelAvailable();
     if (mainPairPath_)
         pairRing_.assign(static_cast<size_t>(4 * ringSize_), 0.0f);
@@ -166,7 +165,7 @@ void OutputResampler::pushFrame(const float* frame)
         pair[0] = pair[2 * ringSize_] = frame[0];
         pair[1] = pair[2 * ringSize_ + 1] = channels_ > 1 ? frame[1] : 0.0f;
     }
-    if (!reference_ && anySound(frame, channels_))
+    if (skipsSilence_ && anySound(frame, channels_))
         loudest_ = pushed_;
     ++pushed_;
 }
@@ -258,7 +257,7 @@ void OutputResampler::nextFrames(float* out, int32_t count, uint32_t mask)
     const uint32_t live = mask & every;
     // A window of silent input sums to exactly +0, as every tap is finite; later
     // frames' windows start no earlier, so the whole batch is silent.
-    if (live == 0 || (!reference_ && windowSilent())) {
+    if (live == 0 || (skipsSilence_ && windowSilent())) {
         std::fill(out, out + static_cast<ptrdiff_t>(count) * channels_, 0.0f);
         for (int32_t n = 0; n < count; ++n)
             advancePosition();

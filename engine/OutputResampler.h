@@ -136,7 +136,8 @@ private:
     int32_t laneStride_ = 0; // floats per ring row: channels rounded up to a power of two, at least 4
     std::vector<float> ring_;
     std::vector<float> pairRing_; // main pair only, two floats per frame, mirrored like ring_
-    bool mainPairPath_ = false;
+    bool mainPairPath_ = false;   // both as chosen by the last prepare
+    bool skipsSilence_ = false;
     std::vector<float> scratch_; // interpolated tap sets of one group of output frames
     int32_t batchLimit_ = 1;
     bool wideRegisters_ = false; // 8-lane kernels where the processor has them
