@@ -215,8 +215,8 @@ int32_t OutputResampler::computePairGroups(int32_t frames, float* out, uint32_t 
     // computed from whatever the ring holds there and dropped, and the position steps
     // back to the first of them.
     const int32_t kept = std::min(frames, group.frames);
-    const float* windows[4];
-    const float* tapColumns[4];
+    const float* windows[8];
+    const float* tapColumns[8];
     int32_t offsets[resampling::maxPairFrames];
     const Position keptEnd = [&] {
         Position end{};

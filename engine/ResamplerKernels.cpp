@@ -265,7 +265,9 @@ PairGroup pairGroup(int32_t frames)
 {
 #ifdef ZARVO_AVX_KERNELS
     if (sixteenLanesAvailable() && frames >= 8)
-        return frames >= 32 ? PairGroup{pairSumsWide<4>, 32, 8} : PairGroup{pairSumsWide<1>, 8, 8};
+        return frames >= 64   ? PairGroup{pairSumsWide<8>, 64, 8}
+               : frames >= 32 ? PairGroup{pairSumsWide<4>, 32, 8}
+                              : PairGroup{pairSumsWide<1>, 8, 8};
     return frames >= 16 ? PairGroup{pairSums<4>, 16, 4} : PairGroup{pairSums<1>, 4, 4};
 #else
     (void)frames;

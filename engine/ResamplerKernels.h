@@ -45,7 +45,7 @@ struct PairGroup {
     int32_t frames;      // frames of the group
     int32_t perRegister; // frames per register
 };
-inline constexpr int32_t maxPairFrames = 32;
+inline constexpr int32_t maxPairFrames = 64;
 // The largest group of at most `frames` frames (at least 4), by the widest
 // registers the processor runs. Only where pairKernelAvailable().
 PairGroup pairGroup(int32_t frames);
