@@ -270,7 +270,7 @@ void OutputResampler::nextFrames(float* out, int32_t count, uint32_t mask)
     const int32_t lanes = std::clamp(needed, resampling::minLanes, laneStride_);
     float sums[resampling::maxGroupFrames * resampling::sumStride];
     for (int32_t done = 0; done < count;) {
-        if (pairMask && (count - done >= 4 || pairOnly())) {
+        if (pairMask) {
             done += computePairGroups(count - done, out + static_cast<ptrdiff_t>(done) * channels_, live);
             continue;
         }
