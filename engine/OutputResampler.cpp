@@ -83,7 +83,8 @@ void OutputResampler::prepare(double rate, int32_t channelCount)
     batchLimit_ = static_cast<int32_t>(std::clamp<int64_t>(spread, 1, maxBatch));
     pushed_ = 0;
     produced_ = 0;
-    loudest_ = -1;
+    loudest_ = loudestPair_ = -1;
+    scanned_ = 0;
     tapSet_ = floorDiv(-static_cast<int64_t>(latency_), up_) * -up_ - latency_;
 
     // Output frame 0 by the defining divisions; later frames by stepping.
@@ -165,9 +166,27 @@ void OutputResampler::pushFrame(const float* frame)
         pair[0] = pair[2 * ringSize_] = frame[0];
         pair[1] = pair[2 * ringSize_ + 1] = channels_ > 1 ? frame[1] : 0.0f;
     }
-    if (skipsSilence_ && anySound(frame, channels_))
-        loudest_ = pushed_;
+    // With the pair path the main pair is watched here and the rest only when a pull
+    // needs it (scanLoudness).
+    if (skipsSilence_ && anySound(frame, mainPairPath_ ? std::min(channels_, 2) : channels_))
+        (mainPairPath_ ? loudestPair_ : loudest_) = pushed_;
     ++pushed_;
+}
+
+// The last frame with sound in any channel. On the pair path, frames pushed since the
+// last call are read back from the ring; frames older than the ring can lie in no
+// window any more.
+int64_t OutputResampler::scanLoudness()
+{
+    if (!mainPairPath_)
+        return loudest_;
+    for (int64_t f = std::max(scanned_, pushed_ - ringSize_); f < pushed_; ++f) {
+        const auto p = static_cast<size_t>(f & (ringSize_ - 1));
+        if (anySound(ring_.data() + p * static_cast<size_t>(laneStride_), channels_))
+            loudest_ = f;
+    }
+    scanned_ = pushed_;
+    return std::max(loudest_, loudestPair_);
 }
 
 int64_t OutputResampler::inputNeeded(int64_t n) const
@@ -255,16 +274,16 @@ void OutputResampler::nextFrames(float* out, int32_t count, uint32_t mask)
         return;
     const uint32_t every = (1u << channels_) - 1u;
     const uint32_t live = mask & every;
+    const bool pairMask = mainPairPath_ && (live & ~3u) == 0;
     // A window of silent input sums to exactly +0, as every tap is finite; later
     // frames' windows start no earlier, so the whole batch is silent.
-    if (live == 0 || (skipsSilence_ && windowSilent())) {
+    if (live == 0 || (skipsSilence_ && windowSilent(pairMask ? loudestPair_ : scanLoudness()))) {
         std::fill(out, out + static_cast<ptrdiff_t>(count) * channels_, 0.0f);
         for (int32_t n = 0; n < count; ++n)
             advancePosition();
         produced_ += count;
         return;
     }
-    const bool pairMask = mainPairPath_ && (live & ~3u) == 0;
     // Only as many lanes as the highest live channel needs, at least one register.
     const auto needed = static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(std::bit_width(live))));
     const int32_t lanes = std::clamp(needed, resampling::minLanes, laneStride_);

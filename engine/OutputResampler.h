@@ -106,7 +106,8 @@ private:
     int32_t computeGroup(int32_t frames, int32_t lanes, float* sums);
     int32_t computePairGroups(int32_t frames, float* out, uint32_t live);
     void advancePosition();
-    bool windowSilent() const { return loudest_ < inputFrame_ - halfLength_ + 1; }
+    bool windowSilent(int64_t loudest) const { return loudest < inputFrame_ - halfLength_ + 1; }
+    int64_t scanLoudness();
     // At most two channels on the main-pair path: only the pair ring is read.
     bool pairOnly() const { return mainPairPath_ && channels_ <= 2; }
 
@@ -143,7 +144,11 @@ private:
     bool wideRegisters_ = false; // 8-lane kernels where the processor has them
     int64_t pushed_ = 0;
     int64_t produced_ = 0;
-    int64_t loudest_ = -1; // the last pushed frame holding a sample other than 0 (fast path)
+    // The last pushed frames holding a sample other than 0 (fast path): in any channel,
+    // known up to frame scanned_ on the pair path, and in the main pair there.
+    int64_t loudest_ = -1;
+    int64_t loudestPair_ = -1;
+    int64_t scanned_ = 0;
 
     // Where output frame `produced_` sits: engine position (produced_ - latency) M / L
     // = inputFrame_ + (phase_ + phaseFraction_ / L) / phaseCount. Stepped by exact

@@ -52,7 +52,7 @@ struct Hash {
 
 struct Hashes {
     uint64_t engine, all14, main14, main2;
-    bool operator==(const Hashes&) const = default;
+    uint64_t switching14 = 0; // the aux outputs switched on and off between pulls: not recorded
 };
 
 void loadKit(DrumEngine& engine, KitKind kind)
@@ -130,7 +130,7 @@ void perform(DrumEngine& engine, const Scenario& s, int64_t t)
 
 struct Pull {
     OutputResampler resampler;
-    uint32_t mask;
+    uint32_t mask; // 0: alternately the main pair and all 14 outputs
     Hash hash;
     std::vector<float> out;
 
@@ -147,7 +147,8 @@ struct Pull {
         // Pull in uneven batches, as hosts with odd block sizes do.
         const int32_t count = std::min<int32_t>(resampler.batchLimit(), 1 + static_cast<int32_t>(resampler.pushed() % 37));
         if (resampler.pushed() >= resampler.inputNeeded(resampler.produced() + count - 1) + 1) {
-            resampler.nextFrames(out.data(), count, mask);
+            const uint32_t m = mask != 0 ? mask : (resampler.produced() / 512) % 2 == 0 ? 0x3u : 0x3FFFu;
+            resampler.nextFrames(out.data(), count, m);
             hash.add(out.data(), sizeof(float) * static_cast<size_t>(count * resampler.channels()));
         }
     }
@@ -164,6 +165,7 @@ Hashes render(const Scenario& s, bool reference)
     Pull all14(s.rate, numOutputs, 0x3FFFu, reference);
     Pull main14(s.rate, numOutputs, 0x3u, reference);
     Pull main2(s.rate, 2, 0x3u, reference);
+    Pull switching14(s.rate, numOutputs, 0, reference);
     Frame out{};
     std::array<float, numOutputs> frame{};
     for (int64_t t = 0; t < renderTicks; ++t) {
@@ -175,8 +177,9 @@ Hashes render(const Scenario& s, bool reference)
         all14.push(frame);
         main14.push(frame);
         main2.push(frame);
+        switching14.push(frame);
     }
-    return {engineHash.value, all14.hash.value, main14.hash.value, main2.hash.value};
+    return {engineHash.value, all14.hash.value, main14.hash.value, main2.hash.value, switching14.hash.value};
 }
 
 struct Case {
@@ -216,6 +219,7 @@ TEST_P(OutputIdentity, FastAndReferencePathsGiveTheRecordedBits)
         const Hashes fast = render(c.scenario, false);
         EXPECT_EQ(describe(reference), describe(c.recorded)) << c.scenario.name << " (reference path)";
         EXPECT_EQ(describe(fast), describe(reference)) << c.scenario.name << " (fast path)";
+        EXPECT_EQ(fast.switching14, reference.switching14) << c.scenario.name << " (outputs switched)";
     }
 }
 
