@@ -32,9 +32,11 @@ void NameEntry::open(juce::Component& parent, juce::Rectangle<int> area, float f
     editor->setTooltip("Up to 16 characters. Enter keeps it, Escape cancels, empty shows the wave");
 
     const juce::Component::SafePointer<juce::Component> safeParent(&parent);
-    auto handler = [this, editor, &context, channel, safeParent](bool commit) {
-        return [this, editor, &context, channel, safeParent, commit] {
-            finish(editor, context, channel, safeParent, commit);
+    const juce::WeakReference<NameEntry> self(this);
+    auto handler = [self, editor, &context, channel, safeParent](bool commit) {
+        return [self, editor, &context, channel, safeParent, commit] {
+            if (auto* entry = self.get())
+                entry->finish(editor, context, channel, safeParent, commit);
         };
     };
     editor->onReturnKey = handler(true);
@@ -60,9 +62,9 @@ void NameEntry::finish(juce::TextEditor* editor, Context& context, int channel,
         processor.endEdit();
     }
     // Deleted later: this runs inside the field's own key or focus callback.
-    juce::MessageManager::callAsync([this, editor, parent] {
-        if (parent != nullptr && textEditor.get() == editor)
-            textEditor.reset();
+    juce::MessageManager::callAsync([self = juce::WeakReference<NameEntry>(this), editor, parent] {
+        if (self != nullptr && parent != nullptr && self->textEditor.get() == editor)
+            self->textEditor.reset();
     });
     parent->repaint();
 }

@@ -10,6 +10,7 @@ class Context;
 
 // The in-place text field that renames a channel: Return or a focus loss keeps the
 // name (one undo step), Escape cancels, an empty name lets the page show the wave.
+// The field's callbacks do nothing once the name entry or the parent is gone.
 class NameEntry {
 public:
     static constexpr int maxLength = 16;
@@ -23,6 +24,8 @@ private:
                 const juce::Component::SafePointer<juce::Component>& parent, bool commit);
 
     std::unique_ptr<juce::TextEditor> textEditor;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(NameEntry)
 };
 
 } // namespace ui

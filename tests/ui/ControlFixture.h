@@ -41,22 +41,23 @@ public:
         component.mouseDown(event(at, mods, clicks));
     }
     void drag(juce::Point<float> at, juce::ModifierKeys mods = left()) { component.mouseDrag(event(at, mods)); }
-    void up(juce::Point<float> at, juce::ModifierKeys mods = {}, int clicks = 1)
+    // As JUCE reports it, a mouse up still holds the button just released.
+    void up(juce::Point<float> at, juce::ModifierKeys mods = left(), int clicks = 1)
     {
         component.mouseUp(event(at, mods, clicks));
     }
     void click(juce::Point<float> at, juce::ModifierKeys mods = left())
     {
         down(at, mods);
-        up(at, mods.withoutMouseButtons());
+        up(at, mods);
     }
     // Two clicks as JUCE delivers them: the double click after the second mouse up.
     void doubleClick(juce::Point<float> at)
     {
         click(at);
         down(at, left(), 2);
-        up(at, {}, 2);
-        component.mouseDoubleClick(event(at, {}, 2));
+        up(at, left(), 2);
+        component.mouseDoubleClick(event(at, left(), 2));
     }
     void wheel(float deltaY, bool smooth = false, juce::ModifierKeys mods = {}, bool reversed = false)
     {

@@ -73,7 +73,7 @@ TEST_F(ParamControl, DragDistancesPerKind)
         const auto mods = Mouse::leftWith(c.fine ? shift : 0);
         mouse.down(from, mods);
         mouse.drag(from + juce::Point<float>(c.dx, c.dy), mods);
-        mouse.up(from + juce::Point<float>(c.dx, c.dy), mods.withoutMouseButtons());
+        mouse.up(from + juce::Point<float>(c.dx, c.dy), mods);
         EXPECT_EQ(valueOf(c.channel, c.id), c.expected);
         EXPECT_EQ(gestures.begun - begunBefore, 1);
         EXPECT_EQ(gestures.ended, gestures.begun);
