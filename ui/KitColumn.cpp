@@ -235,18 +235,26 @@ void KitColumn::paintName(juce::Graphics& g)
                    textFont(16.0f, true, 0.05f), juce::Justification::centredLeft);
 }
 
-void KitColumn::paintBadge(juce::Graphics& g)
+juce::Rectangle<float> KitColumn::badgeArea() const
 {
     const auto text = stateText();
     if (text.isEmpty())
-        return;
-    const float x = static_cast<float>(solo.getRight() + 6);
+        return {};
+    // Cut to the room between S and GROUP, less 14 px, so it never runs into GROUP.
     const float room = static_cast<float>(group.getX() - solo.getRight() - 14);
     const float width = std::min(room, badgeWidth(text));
     if (width <= 0.0f)
+        return {};
+    return { static_cast<float>(solo.getRight() + 6), 141.0f, width, 18.0f };
+}
+
+void KitColumn::paintBadge(juce::Graphics& g)
+{
+    const auto area = badgeArea();
+    if (area.isEmpty())
         return;
-    const bool outlined = text == "SILENT";
-    drawBadge(g, { x, 141.0f, width, 18.0f }, text, palette(silent() ? 3 : 0), !outlined, 1);
+    const auto text = stateText();
+    drawBadge(g, area, text, palette(silent() ? 3 : 0), text != "SILENT", 1);
 }
 
 void KitColumn::mouseUp(const juce::MouseEvent& e)

@@ -35,6 +35,10 @@ public:
     juce::Rectangle<float> nameArea() const;
     // The tooltip for a point in the column's own coordinates.
     juce::String tooltipAt(juce::Point<float> point) const;
+    // The MIDI note's name, drawn right of the name.
+    juce::String noteText() const;
+    // The state badge between S and GROUP; empty when there is no state or no room.
+    juce::Rectangle<float> badgeArea() const;
     bool isRenaming() const;
     int getChannel() const { return channel; }
 
@@ -59,7 +63,6 @@ private:
     juce::String stateText() const;
     juce::String channelName() const;
     int wave() const;
-    juce::String noteText() const;
     float noteWidth() const;
     void showChannelPageLater();
     void paintName(juce::Graphics& g);

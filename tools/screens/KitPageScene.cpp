@@ -43,7 +43,7 @@ public:
 
         // One undo step, so Undo shows enabled and Redo dimmed.
         processor.beginEdit();
-        set(0, param::tone_decay, 90);
+        set(0, param::tone_decay, 40);
         processor.endEdit();
 
         context.hitFlashUntil[0] = juce::Time::getMillisecondCounterHiRes() + 1.0e9;
