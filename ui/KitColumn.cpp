@@ -22,8 +22,6 @@ namespace {
 namespace param = zarvo::param;
 namespace row = zarvo::host::row;
 
-juce::Colour palette(int n) { return theme::colours()[static_cast<size_t>(n)]; }
-
 struct KnobSpec {
     int controlId;
     const char* caption;
@@ -184,20 +182,20 @@ void KitColumn::paint(juce::Graphics& g)
     const int w = getWidth();
     const int h = getHeight();
     const bool isSilent = silent();
-    g.fillAll(palette(isSilent ? 3 : 0));
-    g.setColour(palette(5));
+    g.fillAll(theme::colour(isSilent ? 3 : 0));
+    g.setColour(theme::colour(5));
     g.fillRect(0, 0, 1, h);
 
     if (now() < context->hitFlashUntil[std::clamp(channel, 0, 5)]) {
-        g.setColour(palette(1));
+        g.setColour(theme::colour(1));
         g.fillRect(0, 0, w, flashHeight);
     }
 
-    drawChannelNumber(g, juce::String(channel + 1), 12.0f, 98.0f, 92.0f, palette(isSilent ? 4 : 1));
+    drawChannelNumber(g, juce::String(channel + 1), 12.0f, 98.0f, 92.0f, theme::colour(isSilent ? 4 : 1));
     paintName(g);
 
     const float notes = noteWidth();
-    g.setColour(palette(1));
+    g.setColour(theme::colour(1));
     g.setFont(noteFont());
     g.drawText(noteText(), juce::Rectangle<float>(static_cast<float>(w) - 14.0f - notes, 110.0f, notes, 22.0f),
                juce::Justification::centredRight, false);
@@ -213,12 +211,12 @@ void KitColumn::paintName(juce::Graphics& g)
     const auto code = waveCode(waveIndex);
 
     if (name.isNotEmpty()) {
-        g.setColour(palette(1));
+        g.setColour(theme::colour(1));
         drawFittedText(g, name, nameArea(), nameFont(), juce::Justification::centredLeft);
         // Wave code and name sit top right, beside the number.
         const float f = numberFont().getStringWidthFloat(juce::String(channel + 1)) + 22.0f;
         const float inner = w - 14.0f - f;
-        g.setColour(palette(2));
+        g.setColour(theme::colour(2));
         drawFittedText(g, code, { f, 26.0f, inner, 16.0f }, displayFont(12.0f, 0.0f),
                        juce::Justification::centredRight);
         drawFittedText(g, waveName(waveIndex), { f, 43.0f, inner, 16.0f }, textFont(13.0f, false, 0.05f),
@@ -229,7 +227,7 @@ void KitColumn::paintName(juce::Graphics& g)
     // No name: the wave stands in its place, in its own case.
     const auto codeFont = displayFont(14.0f, 0.0f);
     const float c = codeFont.getStringWidthFloat(code) + 6.0f;
-    g.setColour(palette(2));
+    g.setColour(theme::colour(2));
     drawFittedText(g, code, { 14.0f, 112.0f, c, 22.0f }, codeFont, juce::Justification::centredLeft);
     drawFittedText(g, waveNameAsWritten(waveIndex), { c + 14.0f, 111.0f, w - 28.0f - noteWidth() - 14.0f - c, 22.0f },
                    textFont(16.0f, true, 0.05f), juce::Justification::centredLeft);
@@ -254,7 +252,7 @@ void KitColumn::paintBadge(juce::Graphics& g)
     if (area.isEmpty())
         return;
     const auto text = stateText();
-    drawBadge(g, area, text, palette(silent() ? 3 : 0), text != "SILENT", 1);
+    drawBadge(g, area, text, theme::colour(silent() ? 3 : 0), text != "SILENT", 1);
 }
 
 void KitColumn::mouseUp(const juce::MouseEvent& e)

@@ -110,14 +110,13 @@ void KitPage::resized()
 
 void KitPage::paint(juce::Graphics& g)
 {
-    const auto& palette = theme::colours();
-    g.setColour(palette[1]);
+    g.setColour(theme::colour(1));
     g.fillRect(0, 0, getWidth(), 2);
 
-    g.setColour(palette[2]);
+    g.setColour(theme::colour(2));
     g.setFont(labelFont());
     g.drawText("ECHO", leftX, echoY, 44, lineHeight, juce::Justification::centredLeft, false);
-    g.setColour(palette[2].withAlpha(static_cast<juce::uint8>(0x99)));
+    g.setColour(theme::colour(2).withAlpha(static_cast<juce::uint8>(0x99)));
     g.drawText(separatorDot, undo.getRight(), 80, 16, lineHeight, juce::Justification::centred, false);
 }
 

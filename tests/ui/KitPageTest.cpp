@@ -44,8 +44,6 @@ protected:
     int randomKits = 0;
 };
 
-juce::Colour palette(int n) { return ui::theme::colours()[static_cast<size_t>(n)]; }
-
 TEST_F(KitPageTest, FixedRectangles)
 {
     struct Case {
@@ -335,12 +333,12 @@ TEST_F(KitPageTest, HitFlashBar)
     auto& col = column(0);
     const int w = col.getWidth();
     auto pixel = [&col](int x, int y) { return col.createComponentSnapshot(col.getLocalBounds()).getPixelAt(x, y); };
-    EXPECT_EQ(pixel(w / 2, 3), palette(0));
+    EXPECT_EQ(pixel(w / 2, 3), ui::theme::colour(0));
     context.hitFlashUntil[0] = juce::Time::getMillisecondCounterHiRes() + 60000.0;
-    EXPECT_EQ(pixel(w / 2, 3), palette(1));
-    EXPECT_EQ(pixel(w / 2, 7), palette(0)) << "6 px high";
-    EXPECT_NE(pixel(0, 300), palette(0)) << "the column's left line";
-    EXPECT_EQ(pixel(1, 300), palette(0)) << "1 px wide";
+    EXPECT_EQ(pixel(w / 2, 3), ui::theme::colour(1));
+    EXPECT_EQ(pixel(w / 2, 7), ui::theme::colour(0)) << "6 px high";
+    EXPECT_NE(pixel(0, 300), ui::theme::colour(0)) << "the column's left line";
+    EXPECT_EQ(pixel(1, 300), ui::theme::colour(0)) << "1 px wide";
 }
 
 #if !ZARVO_SINGLE_EDITION
@@ -352,9 +350,9 @@ TEST_F(KitPageTest, SilentColumnsAndStateBadges)
     auto pixel = [](ui::KitColumn& col, int x, int y) {
         return col.createComponentSnapshot(col.getLocalBounds()).getPixelAt(x, y);
     };
-    EXPECT_EQ(pixel(column(0), 100, 170), palette(3)) << "silenced by the solo";
-    EXPECT_EQ(pixel(column(1), 100, 170), palette(0));
-    EXPECT_EQ(pixel(column(2), 100, 170), palette(3));
+    EXPECT_EQ(pixel(column(0), 100, 170), ui::theme::colour(3)) << "silenced by the solo";
+    EXPECT_EQ(pixel(column(1), 100, 170), ui::theme::colour(0));
+    EXPECT_EQ(pixel(column(2), 100, 170), ui::theme::colour(3));
 
     for (int c : { 0, 1, 2 }) {
         const auto badge = column(c).badgeArea();
@@ -399,7 +397,7 @@ TEST_F(KitPageTest, SingleColumnTakesNoState)
     auto& col = column(0);
     EXPECT_EQ(col.muteToggle().getParam(), nullptr) << "the Single edition has no mute";
     EXPECT_TRUE(col.badgeArea().isEmpty());
-    EXPECT_EQ(col.createComponentSnapshot(col.getLocalBounds()).getPixelAt(100, 170), palette(0));
+    EXPECT_EQ(col.createComponentSnapshot(col.getLocalBounds()).getPixelAt(100, 170), ui::theme::colour(0));
     EXPECT_EQ(col.noteText(), "C1") << "the MIDI note is still shown";
 }
 
