@@ -1,0 +1,39 @@
+#pragma once
+
+#include "tools/analysis/HitMeasures.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zarvo::analysis {
+
+// What a library sound of one role must measure at velocity 127, panned to the centre.
+struct RoleBounds {
+    std::string_view role;
+    double maxSeconds = 1.5;       // decay to -60 dB of a dry hit; an echo adds `echoSeconds`
+    double loudness = -14;         // the role's momentary loudness target, LUFS
+    double centroidMin = 0;
+    double centroidMax = 1e9;
+    double lowShareMin = 0;        // below 150 Hz
+    double bodyShareMin = 0;       // 150..400 Hz
+    double fundamentalMin = 0;
+    double fundamentalMax = 1e9;
+};
+
+inline constexpr double echoSeconds = 3.0;
+inline constexpr double loudnessTolerance = 3.0; // each side of the target: a spread of 6 dB at most
+inline constexpr double clipDb = -0.01;          // the processor's clip flag: 0.999 of full scale
+inline constexpr double audibleDb = -30.0;
+
+// The bounds of a role by its library name; null for a name that is no role.
+const RoleBounds* roleBounds(std::string_view role);
+
+// Every bound the hit breaks, as short texts ("centroid 5120 Hz above 3500"); empty when it
+// keeps them all. `echo`: the sound has an audible echo.
+std::vector<std::string> boundFailures(const RoleBounds& bounds, const HitMeasures& hit, bool echo);
+
+// The same bounds without loudness: what the sound is, whatever its level.
+std::vector<std::string> shapeFailures(const RoleBounds& bounds, const HitMeasures& hit, bool echo);
+
+} // namespace zarvo::analysis
