@@ -39,6 +39,7 @@ HitMeasures measureHit(const StereoTake& take)
         mono[i] = take.left[i] + take.right[i];
     const PowerSpectrum spectrum = averagedSpectrum(mono, engineRate);
     m.centroidHz = spectrum.centroid(floorHz);
+    m.spreadHz = spectrum.spread(floorHz);
     m.lowShare = spectrum.share(floorHz, 150, floorHz);
     m.bodyShare = spectrum.share(150, 400, floorHz);
     m.fundamentalHz = spectrum.lowestPeak(floorHz, 1000);
@@ -47,7 +48,8 @@ HitMeasures measureHit(const StereoTake& take)
 
 double featureDistance(const HitMeasures& a, const HitMeasures& b)
 {
-    return std::max({octaves(a.centroidHz, b.centroidHz) / 0.05, octaves(a.decaySeconds, b.decaySeconds) / 0.1,
+    return std::max({octaves(a.centroidHz, b.centroidHz) / 0.05, octaves(a.spreadHz, b.spreadHz) / 0.05,
+                     octaves(a.decaySeconds, b.decaySeconds) / 0.1,
                      octaves(a.fundamentalHz, b.fundamentalHz) / 0.05, std::fabs(a.lowShare - b.lowShare) / 0.02,
                      std::fabs(a.bodyShare - b.bodyShare) / 0.02,
                      std::fabs((a.peakDb - a.loudness) - (b.peakDb - b.loudness)) / 0.5});

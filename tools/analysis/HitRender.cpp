@@ -62,14 +62,22 @@ StereoTake renderHit(const ChannelSound& sound, double maxSeconds)
     return play(*engine, {true, false, false, false, false, false}, maxSeconds);
 }
 
-StereoTake renderKitHit(const std::array<ChannelSound, 6>& channels, int echoTempo, double maxSeconds)
+StereoTake renderKitHit(const std::array<ChannelSound, 6>& channels, int echoTempo, double maxSeconds, int masterLevel)
 {
     auto engine = std::make_unique<DrumEngine>(false);
     engine->setEchoTempo(echoTempo);
+    engine->setMasterLevel(masterLevel);
     for (int32_t c = 0; c < 6; ++c)
         load(*engine, c, channels[static_cast<size_t>(c)]);
     engine->flushPendingWaves();
     return play(*engine, {true, true, true, true, true, true}, maxSeconds);
+}
+
+double masterLevelDb(int masterLevel)
+{
+    // The mixer squares level x 258 (full level: 32767) in Q15.
+    const double k = masterLevel >= 127 ? 32767.0 : masterLevel * 258.0;
+    return 40.0 * std::log10(k / 32767.0);
 }
 
 } // namespace zarvo::analysis

@@ -7,23 +7,23 @@ namespace zarvo::analysis {
 
 namespace {
 
-// Loudness targets put kick and snare on top, hats 6 dB under them and cymbals and
+// Loudness targets put kick and snare on top, hats 6-7 dB under them and cymbals and
 // percussion between; they leave room for six channels hit together to stay under full
 // scale.
 constexpr std::array<RoleBounds, 13> table{{
     {"KICK", 1.5, -25, 0, 400, 0.40, 0, 40, 120},
-    {"SNARE", 1.0, -25, 1200, 6000, 0, 0.12},
+    {"SNARE", 1.0, -26, 1200, 6000, 0, 0.12},
     {"CLAP", 1.0, -29, 1000, 3500},
-    {"HAT", 1.5, -31, 5000},
-    {"CYMBAL", 5.0, -28},
-    {"TOM", 1.5, -27, 0, 1e9, 0, 0, 60, 400},
-    {"RIM", 0.5, -31},
-    {"PERC", 1.5, -30},
-    {"BELL", 4.0, -29},
-    {"ZAP", 1.0, -28},
-    {"SHAKER", 0.5, -31},
-    {"NOISE", 2.5, -28},
-    {"FX", 8.0, -29},
+    {"HAT", 1.5, -32, 5000},
+    {"CYMBAL", 5.0, -29},
+    {"TOM", 1.5, -28, 0, 1e9, 0, 0, 60, 400},
+    {"RIM", 0.5, -32},
+    {"PERC", 1.5, -31},
+    {"BELL", 4.0, -30},
+    {"ZAP", 1.0, -29},
+    {"SHAKER", 0.5, -32},
+    {"NOISE", 2.5, -29},
+    {"FX", 8.0, -30},
 }};
 
 std::string text(const char* format, double value, double bound)
@@ -61,14 +61,14 @@ std::vector<std::string> shapeFailures(const RoleBounds& b, const HitMeasures& h
     return failures;
 }
 
-std::vector<std::string> boundFailures(const RoleBounds& b, const HitMeasures& hit, bool echo)
+std::vector<std::string> boundFailures(const RoleBounds& b, const HitMeasures& hit, bool echo, double tolerance)
 {
     auto failures = shapeFailures(b, hit, echo);
     if (hit.peakDb >= clipDb)
         failures.push_back(text("peak %.2f dBFS clips (%.2f)", hit.peakDb, clipDb));
     if (hit.peakDb < audibleDb)
         failures.push_back(text("peak %.1f dBFS under %.0f", hit.peakDb, audibleDb));
-    if (hit.loudness < b.loudness - loudnessTolerance || hit.loudness > b.loudness + loudnessTolerance)
+    if (hit.loudness < b.loudness - tolerance || hit.loudness > b.loudness + tolerance)
         failures.push_back(text("loudness %.1f LUFS off the target %.0f", hit.loudness, b.loudness));
     return failures;
 }

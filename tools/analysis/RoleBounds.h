@@ -22,16 +22,21 @@ struct RoleBounds {
 };
 
 inline constexpr double echoSeconds = 3.0;
-inline constexpr double loudnessTolerance = 3.0; // each side of the target: a spread of 6 dB at most
+// How far from its role's target a sound's loudness may lie: a freshly voiced one, and one in
+// the library, where kits that would clip when all six channels are hit have come down.
+inline constexpr double voicedTolerance = 2.0;
+inline constexpr double libraryTolerance = 6.0;
 inline constexpr double clipDb = -0.01;          // the processor's clip flag: 0.999 of full scale
 inline constexpr double audibleDb = -30.0;
 
 // The bounds of a role by its library name; null for a name that is no role.
 const RoleBounds* roleBounds(std::string_view role);
 
-// Every bound the hit breaks, as short texts ("centroid 5120 Hz above 3500"); empty when it
-// keeps them all. `echo`: the sound has an audible echo.
-std::vector<std::string> boundFailures(const RoleBounds& bounds, const HitMeasures& hit, bool echo);
+// Every bound the hit breaks, as short texts ("centroid 5120 Hz over 3500"); empty when it
+// keeps them all. `echo`: the sound has an audible echo; `tolerance`: how far from the
+// loudness target it may lie.
+std::vector<std::string> boundFailures(const RoleBounds& bounds, const HitMeasures& hit, bool echo,
+                                       double tolerance = libraryTolerance);
 
 // The same bounds without loudness: what the sound is, whatever its level.
 std::vector<std::string> shapeFailures(const RoleBounds& bounds, const HitMeasures& hit, bool echo);

@@ -108,6 +108,17 @@ double PowerSpectrum::centroid(double floorHz) const
     return total > 0 ? weighted / total : 0.0;
 }
 
+double PowerSpectrum::spread(double floorHz) const
+{
+    const double mean = centroid(floorHz);
+    double weighted = 0, total = 0;
+    for (size_t k = binAt(*this, floorHz); k < power.size(); ++k) {
+        weighted += power[k] * (frequency(k) - mean) * (frequency(k) - mean);
+        total += power[k];
+    }
+    return total > 0 ? std::sqrt(weighted / total) : 0.0;
+}
+
 double PowerSpectrum::lowestPeak(double lo, double hi) const
 {
     const size_t first = std::max<size_t>(binAt(*this, lo), 1), last = std::min(binAt(*this, hi), power.size() - 1);

@@ -17,6 +17,8 @@ struct PowerSpectrum {
     double share(double lo, double hi, double floorHz) const;
     // Power-weighted mean frequency above `floorHz`.
     double centroid(double floorHz) const;
+    // Power-weighted standard deviation of the frequency above `floorHz`.
+    double spread(double floorHz) const;
     // The lowest clear peak between lo and hi Hz: a local maximum within 10 dB of the
     // strongest bin there; 0 when the range holds no power.
     double lowestPeak(double lo, double hi) const;
