@@ -61,13 +61,19 @@ std::vector<std::string> shapeFailures(const RoleBounds& b, const HitMeasures& h
     return failures;
 }
 
-std::vector<std::string> boundFailures(const RoleBounds& b, const HitMeasures& hit, bool echo, double tolerance)
+std::vector<std::string> soundFailures(const RoleBounds& b, const HitMeasures& hit, bool echo)
 {
     auto failures = shapeFailures(b, hit, echo);
     if (hit.peakDb >= clipDb)
         failures.push_back(text("peak %.2f dBFS clips (%.2f)", hit.peakDb, clipDb));
     if (hit.peakDb < audibleDb)
         failures.push_back(text("peak %.1f dBFS under %.0f", hit.peakDb, audibleDb));
+    return failures;
+}
+
+std::vector<std::string> boundFailures(const RoleBounds& b, const HitMeasures& hit, bool echo, double tolerance)
+{
+    auto failures = soundFailures(b, hit, echo);
     if (hit.loudness < b.loudness - tolerance || hit.loudness > b.loudness + tolerance)
         failures.push_back(text("loudness %.1f LUFS off the target %.0f", hit.loudness, b.loudness));
     return failures;

@@ -32,6 +32,11 @@ inline constexpr double audibleDb = -30.0;
 // The bounds of a role by its library name; null for a name that is no role.
 const RoleBounds* roleBounds(std::string_view role);
 
+// What every library sound of the role must keep, whatever its kit did to its level: its
+// shape (spectrum, fundamental, decay), heard and not clipping. Short texts, one per broken
+// bound ("centroid 5120 Hz over 3500"); empty when it keeps them all.
+std::vector<std::string> soundFailures(const RoleBounds& bounds, const HitMeasures& hit, bool echo);
+
 // Every bound the hit breaks, as short texts ("centroid 5120 Hz over 3500"); empty when it
 // keeps them all. `echo`: the sound has an audible echo; `tolerance`: how far from the
 // loudness target it may lie.

@@ -9,16 +9,6 @@ namespace zarvo::audit {
 
 namespace {
 
-double percentile(const std::vector<double>& sorted, double p)
-{
-    if (sorted.empty())
-        return 0.0;
-    const double at = p * static_cast<double>(sorted.size() - 1);
-    const size_t below = static_cast<size_t>(std::floor(at));
-    const size_t above = std::min(below + 1, sorted.size() - 1);
-    return sorted[below] + (sorted[above] - sorted[below]) * (at - static_cast<double>(below));
-}
-
 struct Column {
     const char* name;
     const char* format;
@@ -26,12 +16,6 @@ struct Column {
 };
 
 } // namespace
-
-Spread spreadOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return {percentile(values, 0.5), percentile(values, 0.05), percentile(values, 0.95)};
-}
 
 std::string spreadTable(const std::string& role, const std::vector<analysis::HitMeasures>& hits)
 {
@@ -49,7 +33,7 @@ std::string spreadTable(const std::string& role, const std::vector<analysis::Hit
         std::vector<double> values;
         for (const auto& hit : hits)
             values.push_back(column.value(hit));
-        const Spread s = spreadOf(values);
+        const analysis::Spread s = analysis::spreadOf(values);
         char line[160];
         const std::string format = std::string("  %-18s median ") + column.format + "   5-95 %% " + column.format + " .. "
                                    + column.format + "\n";

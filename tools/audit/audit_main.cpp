@@ -65,7 +65,7 @@ void printRoles(const FactoryLibrary& library, const std::vector<Rendered>& rend
         std::vector<double> loudness;
         for (const auto& h : hits)
             loudness.push_back(h.loudness);
-        const auto spread = audit::spreadOf(loudness);
+        const auto spread = analysis::spreadOf(loudness);
         std::printf("%s", audit::spreadTable(role, hits).c_str());
         std::printf("  loudness spread 5-95 %%: %.1f dB (target %.0f LUFS); within bounds %zu of %zu (%.1f %%)\n\n",
                     spread.high - spread.low, bounds != nullptr ? bounds->loudness : 0.0, hits.size() - outside,
@@ -125,7 +125,7 @@ void printKits(const FactoryLibrary& library, unsigned jobs)
             std::printf("  clips: %s (%.2f dBFS)\n", kits[i].first.c_str(), peaks[i]);
             ++clipping;
         }
-    const auto spread = audit::spreadOf(peaks);
+    const auto spread = analysis::spreadOf(peaks);
     std::printf("  kit peak median %.1f dBFS, 5-95 %% %.1f .. %.1f; %d of %zu kits clip\n", spread.median, spread.low,
                 spread.high, clipping, kits.size());
 }
