@@ -17,6 +17,8 @@ using namespace zarvo::param;
 namespace {
 
 // ---- The plan: how many kits of which layout each category holds --------------------------
+// Every kit of a drum-kit category (acoustic, electronic, industrial and the techno ones)
+// has a hat or a cymbal; effects, percussion and tuned kits may go without.
 
 struct Layout {
     const char* roles; // six role letters, channel 1 first
@@ -49,15 +51,15 @@ const std::vector<BankPlan>& bankPlans()
     static const std::vector<BankPlan> plans{
         {"FACTORY", 1, {
             {"Acoustic", Flavour::acoustic, 86, 94,
-             {{"K S T T T T", 8}, {"K S H H T Y", 7}, {"K S H H T S", 2}, {"K S R H T Y", 8}}, 4, 0,
+             {{"K S T T T T", 1}, {"K S H T T T", 7}, {"K S H H T Y", 7}, {"K S H H T S", 2}, {"K S R H T Y", 8}}, 4, 0,
              {{"DRY", "WARM", "BIG", "OLD", "DEEP", "BRIGHT", "DARK", "FAT", "CRISP", "SOFT", "HARD", "LIVE",
                "WIDE", "SMALL", "MELLOW", "TIGHT"},
               {"ROOM", "STUDIO", "JAZZ", "ROCK", "FUNK", "SOUL", "CLUB", "STAGE", "HALL", "GARAGE", "BOOTH",
                "MAPLE", "BIRCH", "OAK", "ATTIC", "CELLAR"}}},
             {"Electronic", Flavour::electronic, 88, 100,
-             {{"K S C H H P", 5}, {"K S C H SH P", 5}, {"K S C H T T", 10}, {"K C H Z P S", 6},
+             {{"K S C H H P", 1}, {"K S C H Z P", 4}, {"K S C H SH P", 5}, {"K S C H T T", 10}, {"K C H Z P S", 6},
               {"K C H K P S", 2}, {"K S H P R B", 6}, {"K S H P S B", 1}, {"K S H P P B", 1},
-              {"K S C H Y T", 8}, {"K S Z SH P P", 5}, {"K S H SH P P", 1}}, 8, 0,
+              {"K S C H Y T", 8}, {"K S H SH P P", 6}}, 8, 0,
              {{"ANALOG", "NEON", "RETRO", "CHROME", "PULSE", "MODULAR", "VOLT", "DIGITAL", "PIXEL", "CIRCUIT",
                "VECTOR", "SYNTH", "TAPE", "VINYL", "ATOMIC", "POLY"},
               {"BOX", "MACHINE", "RHYTHM", "BEAT", "GRID", "STEP", "LAB", "WAVE", "DRUMS", "FUNK", "POP",
@@ -74,7 +76,8 @@ const std::vector<BankPlan>& bankPlans()
                "CARNIVAL", "TEMPLE", "RIVER"},
               {"HANDS", "PERC", "DRUMS", "GROOVE", "PARADE", "CIRCLE", "BAND", "RHYTHM"}}},
             {"Effects", Flavour::effects, 80, 100,
-             {{"K Z N P F H", 7}, {"K S Z N P P", 12}, {"K S N P P T", 12}, {"K S S P P T", 2}}, 3, 0,
+             {{"K Z N P F H", 1}, {"K Z N P F T", 5}, {"K Z N P F Z", 1}, {"K S Z N P P", 12}, {"K S N P P T", 12},
+              {"K S S P P T", 2}}, 3, 0,
              {{"LASER", "SPACE", "GLITCH", "STATIC", "ORBIT", "WARP", "SONAR", "RADAR", "COSMIC", "ALIEN",
                "PHANTOM", "GHOST", "PLASMA", "NEBULA", "ROBOT"},
               {"BATTLE", "SIGNAL", "STORM", "DRIFT", "ZONE", "NOISE", "PROBE", "FIELD", "STATION", "DREAMS",
@@ -99,7 +102,7 @@ const std::vector<BankPlan>& bankPlans()
                "PULSE", "GRIND", "WIRE", "BLAST"}}},
             {"Tuned", Flavour::tuned, 94, 104, {{"K T T B B P", 11}}, 0, 0,
              {{"ACID", "TONAL", "PITCHED", "MELODIC", "TUNED"}, {"TECHNO", "PERC", "BLEEPS", "STABS", "TOMS"}}},
-            {"Effects", Flavour::effects, 94, 104, {{"K Z N F P H", 2}}, 0, 0,
+            {"Effects", Flavour::effects, 94, 104, {{"K Z N F P T", 2}}, 0, 0,
              {{"GLITCH", "SPACE"}, {"RAVE", "SIGNAL"}}},
         }},
     };
