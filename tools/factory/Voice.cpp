@@ -230,10 +230,11 @@ Voice clap(Flavour f, const Slot&, Random& r)
 }
 
 // Hat archetypes: a closed hat is tight, plain, sizzling, metallic or (industrial) trashy;
-// the second hat of a kit is the open one, or a pedal hat.
+// the second hat of a kit is the open one, or a pedal hat. A machine kit's only hat is now
+// and then an open one, for the off-beat.
 Voice hat(Flavour f, const Slot& s, Random& r)
 {
-    const bool second = s.index > 0;
+    const bool second = s.index > 0 || (s.count == 1 && isMachine(f) && r.chance(30));
     Voice v{"CLOSED HAT", {}};
     auto& p = v.params;
     p[noise_filter_type] = r.pick(std::vector<int>{hp12, hp24, hphc, hp12});
