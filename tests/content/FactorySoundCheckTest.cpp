@@ -66,16 +66,13 @@ std::vector<Case> libraryCases()
     return cases;
 }
 
-bool hasEcho(const ChannelParams& p) { return p[echo_amount] > 0 && p[echo_feedback] > 0; }
-
 unsigned threads() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 void renderAll(std::vector<Case>& cases)
 {
     analysis::parallelFor(cases.size(), threads(), [&](size_t i) {
         const auto& bounds = *analysis::roleBounds(cases[i].role.toStdString());
-        const double seconds = bounds.maxSeconds + (hasEcho(cases[i].sound.params) ? analysis::echoSeconds : 0.0) + 1.0;
-        cases[i].hit = analysis::measureHit(analysis::renderHit(cases[i].sound, seconds));
+        cases[i].hit = analysis::measureHit(analysis::renderHit(cases[i].sound, analysis::renderSeconds(bounds, cases[i].sound.params)));
     });
 }
 
@@ -151,7 +148,7 @@ TEST_F(FactorySoundCheck, EverySoundKeepsItsRolesBounds)
     for (const auto& c : *cases) {
         const auto* bounds = analysis::roleBounds(c.role.toStdString());
         ASSERT_NE(bounds, nullptr) << c.role;
-        const auto failures = analysis::soundFailures(*bounds, c.hit, hasEcho(c.sound.params));
+        const auto failures = analysis::soundFailures(*bounds, c.hit, analysis::hasEcho(c.sound.params));
         EXPECT_TRUE(failures.empty()) << c.what << " (" << c.role << "): " << joined(failures);
     }
 }

@@ -35,6 +35,16 @@ std::string text(const char* format, double value, double bound)
 
 } // namespace
 
+bool hasEcho(const ChannelParams& params)
+{
+    return params[param::echo_amount] > 0 && params[param::echo_feedback] > 0;
+}
+
+double renderSeconds(const RoleBounds& bounds, const ChannelParams& params)
+{
+    return bounds.maxSeconds + (hasEcho(params) ? echoSeconds : 0.0) + 1.0;
+}
+
 const RoleBounds* roleBounds(std::string_view role)
 {
     for (const auto& bounds : table)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/analysis/HitMeasures.h"
+#include "engine/ChannelParams.h"
 
 #include <string>
 #include <string_view>
@@ -28,6 +29,13 @@ inline constexpr double voicedTolerance = 2.0;
 inline constexpr double libraryTolerance = 6.0;
 inline constexpr double clipDb = -0.01;          // the processor's clip flag: 0.999 of full scale
 inline constexpr double audibleDb = -30.0;
+
+// Whether a sound's echo is heard: it has repeats and a level for them.
+bool hasEcho(const ChannelParams& params);
+
+// How long to render a hit of the role: its longest decay, an echo's repeats and a second
+// to spare.
+double renderSeconds(const RoleBounds& bounds, const ChannelParams& params);
 
 // The bounds of a role by its library name; null for a name that is no role.
 const RoleBounds* roleBounds(std::string_view role);

@@ -24,11 +24,12 @@ struct Rendered {
     analysis::HitMeasures hit;
 };
 
-bool hasEcho(const ChannelParams& params) { return params[param::echo_amount] > 0 && params[param::echo_feedback] > 0; }
-
-double renderSeconds(const analysis::RoleBounds* bounds, bool echo)
+// A role the bounds do not know renders as long as the longest one.
+double renderSeconds(const std::string& role, const ChannelParams& params)
 {
-    return (bounds != nullptr ? bounds->maxSeconds : 8.0) + (echo ? analysis::echoSeconds : 0.0) + 1.0;
+    static const analysis::RoleBounds longest{"", 8.0};
+    const auto* bounds = analysis::roleBounds(role);
+    return analysis::renderSeconds(bounds != nullptr ? *bounds : longest, params);
 }
 
 std::vector<Rendered> renderSounds(const FactoryLibrary& library, unsigned jobs)
@@ -40,10 +41,10 @@ std::vector<Rendered> renderSounds(const FactoryLibrary& library, unsigned jobs)
         Rendered& r = rendered[i];
         r.role = sound.role.toStdString();
         r.label = sound.label().toStdString();
-        r.echo = hasEcho(sound.params);
+        r.echo = analysis::hasEcho(sound.params);
         const int tempo = Kit::defaultEchoTempo;
         const auto take = analysis::renderHit({sound.params, sound.velocityCurve, tempo},
-                                              renderSeconds(analysis::roleBounds(r.role), r.echo));
+                                              renderSeconds(r.role, sound.params));
         r.hit = analysis::measureHit(take);
     });
     return rendered;

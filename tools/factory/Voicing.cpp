@@ -16,8 +16,6 @@ constexpr int maxDraws = 12;
 constexpr int dedupRounds = 4;
 constexpr double aboveTarget = 2.0;
 
-bool hasEcho(const ChannelParams& p) { return p[echo_amount] > 0 && p[echo_feedback] > 0; }
-
 Voice draw(const VoiceRequest& request, Random& random)
 {
     Voice voice = makeVoice(request.flavour, request.slot, random);
@@ -30,8 +28,7 @@ Voice draw(const VoiceRequest& request, Random& random)
 
 analysis::HitMeasures measure(const ChannelParams& params, int echoTempo, const analysis::RoleBounds& bounds)
 {
-    const double seconds = bounds.maxSeconds + (hasEcho(params) ? analysis::echoSeconds : 0.0) + 1.0;
-    return analysis::measureHit(analysis::renderHit({params, 0, echoTempo}, seconds));
+    return analysis::measureHit(analysis::renderHit({params, 0, echoTempo}, analysis::renderSeconds(bounds, params)));
 }
 
 // The hit at another level: loudness and peak follow the channel's level gain.
@@ -66,7 +63,7 @@ CheckedDraw checkedDraw(const VoiceRequest& request, Random& random)
     params[level] = levelFor(50, full.loudness, target);
     result.fullLoudness = full.loudness;
     result.hit = atLevel(full, 50, params[level]);
-    result.failures = analysis::boundFailures(bounds, result.hit, hasEcho(params), analysis::voicedTolerance);
+    result.failures = analysis::boundFailures(bounds, result.hit, analysis::hasEcho(params), analysis::voicedTolerance);
     return result;
 }
 
