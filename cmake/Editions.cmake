@@ -17,6 +17,7 @@ function(zarvo_add_edition)
     target_compile_definitions(${code} PUBLIC ZARVO_SINGLE_EDITION=${single})
     target_include_directories(${code} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${code} PUBLIC zarvo_processor_common zarvo_content zarvo_juce PRIVATE zarvo_warnings)
+    target_link_libraries(${code} PUBLIC zarvo_update_check)
     set_target_properties(${code} PROPERTIES
         POSITION_INDEPENDENT_CODE TRUE
         VISIBILITY_INLINES_HIDDEN TRUE

@@ -38,6 +38,19 @@ int64_t stringInteger(const juce::String& text)
     return negative ? -value : value;
 }
 
+// 2^63 is exact as a double; every double below it converts without overflow.
+int64_t truncateDouble64(double value)
+{
+    constexpr double limit = 9223372036854775808.0;
+    if (std::isnan(value))
+        return 0;
+    if (value >= limit)
+        return std::numeric_limits<int64_t>::max();
+    if (value < -limit)
+        return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(std::trunc(value));
+}
+
 } // namespace
 
 int32_t jsonInteger(const juce::var& value, int32_t minimum, int32_t maximum)
@@ -51,6 +64,19 @@ int32_t jsonInteger(const juce::var& value, int32_t minimum, int32_t maximum)
     if (value.isString())
         return clampWide(stringInteger(value.toString()), minimum, maximum);
     return clampWide(0, minimum, maximum);
+}
+
+int64_t jsonInteger64(const juce::var& value)
+{
+    if (value.isInt() || value.isInt64())
+        return static_cast<juce::int64>(value);
+    if (value.isDouble())
+        return truncateDouble64(static_cast<double>(value));
+    if (value.isBool())
+        return static_cast<bool>(value) ? 1 : 0;
+    if (value.isString())
+        return stringInteger(value.toString());
+    return 0;
 }
 
 } // namespace zarvo

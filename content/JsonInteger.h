@@ -13,4 +13,8 @@ namespace zarvo {
 // 64-bit numbers saturate instead of wrapping.
 int32_t jsonInteger(const juce::var& value, int32_t minimum, int32_t maximum);
 
+// The same over the whole 64-bit range (time stamps): numbers beyond it saturate,
+// not-a-number gives 0.
+int64_t jsonInteger64(const juce::var& value);
+
 } // namespace zarvo

@@ -1,10 +1,10 @@
 #include "content/UserBank.h"
 
+#include "content/AtomicJsonFile.h"
 #include "content/CheckedJson.h"
 #include "content/KitJson.h"
 #include "content/NameCleaners.h"
 #include "content/StaleTemporaryFiles.h"
-#include "platform/DiskSync.h"
 #include "platform/Environment.h"
 #include "platform/FileLock.h"
 #include "platform/UserDataFolder.h"
@@ -56,9 +56,8 @@ std::unique_ptr<zarvo::platform::FileLock> lockBank(const juce::File& file)
     }
 }
 
-// Writes the document into a hidden temporary file beside the bank, makes it durable
-// and then moves it over the bank, so the bank is always either the old or the
-// complete new file.
+// Writes the bank document through a hidden temporary file beside the bank, so the
+// bank is always either the old or the complete new file.
 bool writeKits(const juce::File& file, const std::vector<Kit>& kits)
 {
     juce::Array<juce::var> kitObjects;
@@ -70,25 +69,7 @@ bool writeKits(const juce::File& file, const std::vector<Kit>& kits)
     members->setProperty("format", bankFormat);
     members->setProperty("version", bankVersion);
     members->setProperty("slots", kitObjects);
-    // JUCE's multi-line layout already ends its lines with CR LF.
-    const auto text = juce::JSON::toString(document, false);
-
-    const auto folder = file.getParentDirectory();
-    if (!folder.createDirectory())
-        return false;
-    const juce::TemporaryFile temporary { file, juce::TemporaryFile::useHiddenFile };
-    {
-        juce::FileOutputStream out { temporary.getFile() };
-        if (!out.openedOk() || !out.writeText(text, false, false, nullptr))
-            return false;
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-    if (!zarvo::platform::syncToDisk(temporary.getFile()) || !temporary.overwriteTargetFileWithTemporary())
-        return false;
-    zarvo::platform::syncToDisk(folder);
-    return true;
+    return zarvo::writeJsonFileAtomically(file, document);
 }
 
 } // namespace

@@ -2,27 +2,13 @@
 
 #include "engine/EngineTables.h"
 #include "engine/FixedPoint.h"
+#include "engine/NoiseFilterTypes.h"
 
 #include <algorithm>
 
 namespace zarvo {
 
 namespace {
-
-struct NoiseTypeRow {
-    int32_t k1, k2, c, d, g0, g1;
-};
-
-// LP12, LP24, BP6, BP12, HP12, HP24, HPHC.
-constexpr std::array<NoiseTypeRow, 7> noiseTypes{{
-    {-32768, -32768, 32767, 0, 1812, 5600},
-    {-32768, -32768, 32113, 655, 2560, 6656},
-    {0, -32768, 32767, 0, 21539, 13312},
-    {0, -32768, 32767, 0, 21539, 13312},
-    {0, 0, 32113, 0, 7215, 21048},
-    {0, 0, 31457, 0, 10240, 26624},
-    {-32768, -32768, 32767, 0, 2560, 6656},
-}};
 
 // Exponential factors of the final tail of CLP1..CLP9.
 constexpr std::array<int32_t, 9> clapFactors{198, 119, 81, 59, 44, 34, 26, 20, 16};
@@ -96,14 +82,14 @@ NoiseChannel::NoiseChannel()
 
 void NoiseChannel::setFilterType(int32_t type)
 {
-    filterType = std::clamp(type, 0, 6);
-    const NoiseTypeRow& row = noiseTypes[static_cast<size_t>(filterType)];
+    filterType = std::clamp(type, 0, numNoiseFilterTypes - 1);
+    const NoiseFilterType& row = noiseFilterType(filterType);
     k1 = row.k1;
     k2 = row.k2;
-    c = row.c;
-    d = row.d;
-    g0 = row.g0;
-    g1 = row.g1;
+    c = row.scale;
+    d = row.offset;
+    g0 = row.gainLo;
+    g1 = row.gainHi;
     computeInputScale();
 }
 

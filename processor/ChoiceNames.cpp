@@ -1,5 +1,6 @@
 #include "processor/ChoiceNames.h"
 
+#include "engine/NoiseFilterTypes.h"
 #include "engine/ParamInfo.h"
 #include "engine/WaveCodes.h"
 #include "processor/ParamDef.h"
@@ -31,6 +32,14 @@ Names clickTypeNames()
     return names;
 }
 
+Names filterTypeNames()
+{
+    Names names;
+    for (const NoiseFilterType& type : noiseFilterTypes)
+        names.emplace_back(type.name);
+    return names;
+}
+
 Names waveListNames()
 {
     return { waveNames.begin(), waveNames.end() };
@@ -41,7 +50,7 @@ Names waveListNames()
 const std::vector<std::string>& choiceNames(int32_t id)
 {
     static const Names none;
-    static const Names filterTypes { "LP12", "LP24", "BP6", "BP12", "HP12", "HP24", "HPHC" };
+    static const Names filterTypes = filterTypeNames();
     static const Names attackModes = attackModeNames();
     static const Names noiseDecayTypes { "EXP", "LIN", "GATE" };
     static const Names distortionTypes { "DRIVE", "S&H", "RING" };

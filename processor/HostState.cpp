@@ -106,8 +106,6 @@ void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
     kitName = restoredName;
     ++editSequence;
 
-    presetBank = bank;
-    presetIndex = index;
-    presetRandom = random;
+    storePresetPosition({ bank, index, random });
     loadedKit = captureKit();
 }

@@ -41,7 +41,7 @@ void PluginProcessor::applyChannelParams(int channel, const zarvo::ChannelParams
             setParamValue(channelParam(channel, id), params[id]);
 }
 
-void PluginProcessor::applyKit(const Kit& kit)
+void PluginProcessor::applyKit(const Kit& kit, std::optional<PresetPosition> position)
 {
     std::lock_guard lock(writerLock);
     ++editSequence;
@@ -56,12 +56,15 @@ void PluginProcessor::applyKit(const Kit& kit)
     for (int c = 0; c < zarvo::edition::playedChannels; ++c)
         channelNames[at(c)] = zarvo::cleanChannelName(kit.channelNames[at(c)]);
     ++editSequence;
+    if (position.has_value())
+        storePresetPosition(*position);
     loadedKit = captureKit();
     notifyHost();
 }
 
 void PluginProcessor::applySound(int channel, const zarvo::ChannelParams& params, int velocityCurve,
-                                 bool markLoaded, std::optional<juce::String> name)
+                                 bool markLoaded, std::optional<juce::String> name,
+                                 std::optional<PresetPosition> position)
 {
     if (channel < 0 || channel >= zarvo::edition::playedChannels)
         return;
@@ -72,10 +75,40 @@ void PluginProcessor::applySound(int channel, const zarvo::ChannelParams& params
     if (name.has_value())
         channelNames[at(channel)] = zarvo::cleanChannelName(*name);
     ++editSequence;
+    if (position.has_value())
+        storePresetPosition(*position);
     // The Single edition judges "changed since loaded" against the sound itself.
     if (zarvo::edition::single && markLoaded)
         loadedKit = captureKit();
     notifyHost();
+}
+
+PresetPosition PluginProcessor::getPresetPosition() const
+{
+    std::lock_guard lock(writerLock);
+    return { presetBank, presetIndex, presetRandom };
+}
+
+void PluginProcessor::setPresetPosition(const PresetPosition& position)
+{
+    std::lock_guard lock(writerLock);
+    if (position == PresetPosition { presetBank, presetIndex, presetRandom })
+        return;
+    storePresetPosition(position);
+    notifyHost();
+}
+
+void PluginProcessor::storePresetPosition(const PresetPosition& position)
+{
+    presetBank = position.bank;
+    presetIndex = position.index;
+    presetRandom = position.random;
+}
+
+Kit PluginProcessor::getLoadedKit() const
+{
+    std::lock_guard lock(writerLock);
+    return loadedKit;
 }
 
 juce::String PluginProcessor::getKitName() const
@@ -161,9 +194,7 @@ void PluginProcessor::applySnapshot(const EditSnapshot& snapshot)
         storeSetting(ChannelSetting::velocityCurve, c, juce::jlimit(0, 5, snapshot.velocityCurve[at(c)]));
     kitName = snapshot.kitName;
     channelNames = snapshot.channelNames;
-    presetBank = snapshot.presetBank;
-    presetIndex = snapshot.presetIndex;
-    presetRandom = snapshot.presetRandom;
+    storePresetPosition({ snapshot.presetBank, snapshot.presetIndex, snapshot.presetRandom });
     ++editSequence;
     notifyHost();
 }

@@ -2,9 +2,9 @@
 
 #include "engine/EchoTiming.h"
 #include "engine/FixedPoint.h"
+#include "engine/NoiseFilterTypes.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace zarvo::host {
@@ -17,12 +17,10 @@ double echoTempoBpm(int32_t step)
 
 double filterFreqHz(int32_t step, int32_t filterType)
 {
-    // Per-type scale and offset of the cut-off control, as the noise filter applies them.
-    constexpr std::array<int32_t, 7> scale { 32767, 32113, 32767, 32767, 32113, 31457, 32767 };
-    constexpr std::array<int32_t, 7> offset { 0, 655, 0, 0, 0, 0, 0 };
-    const auto type = static_cast<size_t>(std::clamp(filterType, 0, 6));
+    // The cut-off control as the noise filter derives it for this type.
+    const NoiseFilterType& type = noiseFilterType(filterType);
     const int32_t control = step >= 50 ? 32767 : std::max(step, 0) * 655;
-    const int32_t level = std::clamp(fmul(control, scale[type]) + offset[type], 0, 32767);
+    const int32_t level = std::clamp(fmul(control, type.scale) + type.offset, 0, 32767);
     const int32_t index = std::min(level / 64, 511);
     return (std::pow(64.0, index / 511.0) - 1.0) * 270.63492063492066 + 50.0;
 }

@@ -11,6 +11,7 @@
 #include "processor/EventRing.h"
 #include "processor/HostParamLayout.h"
 #include "processor/ParamAccess.h"
+#include "processor/PresetPosition.h"
 #include "processor/Preview.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -82,9 +83,15 @@ public:
 
     // Kit and sound (message thread)
     Kit captureKit() const;
-    void applyKit(const Kit& kit);
+    // Replaces the whole kit and refreshes the loaded-kit reference; with a position,
+    // that becomes the preset position in the same step, so no reader on another
+    // thread sees the new kit with the old position.
+    void applyKit(const Kit& kit, std::optional<PresetPosition> position = std::nullopt);
+    // One channel's sound; a name renames the channel, a position becomes the preset
+    // position in the same step.
     void applySound(int channel, const zarvo::ChannelParams& params, int velocityCurve, bool markLoaded,
-                    std::optional<juce::String> name = std::nullopt);
+                    std::optional<juce::String> name = std::nullopt,
+                    std::optional<PresetPosition> position = std::nullopt);
     juce::String getKitName() const;
     void markRandomKit();
     void setChannelName(int channel, const juce::String& name);
@@ -137,12 +144,18 @@ public:
     UserBank& getUserBank() { return userBank; }
 #endif
 
-    // Public state the editor reads and writes directly (message thread).
-    int lastPage = 0;
-    int presetBank = -1;
-    int presetIndex = -1;
-    bool presetRandom = false;
-    Kit loadedKit;
+    // The preset position and the kit as last loaded, against which "changed" is
+    // judged. Host state calls may change them on another thread: these take the
+    // writer lock.
+    PresetPosition getPresetPosition() const;
+    void setPresetPosition(const PresetPosition& position);
+    Kit getLoadedKit() const;
+
+    // The editor's last page (0 kit page, 1..6 channel pages); not part of the host
+    // state, kept for a reopened editor.
+    int getLastPage() const { return lastPage.load(); }
+    void setLastPage(int page) { lastPage.store(page); }
+
     std::atomic<int> learnChannel { -1 };
     std::array<std::atomic<int>, numChannels> hitCounters {};
     std::array<std::atomic<int>, numChannels> triggerRequests {};
@@ -162,6 +175,7 @@ private:
     void setParamValue(juce::RangedAudioParameter* param, int value);
     void applyChannelParams(int channel, const zarvo::ChannelParams& params);
     void setChannelNameSilently(int channel, const juce::String& name);
+    void storePresetPosition(const PresetPosition& position); // writer lock held
     void storeSetting(ChannelSetting kind, int channel, int value);
     void handleMidi(const juce::MidiBuffer& midi, int numSamples);
     void pushTriggerRequests(int64_t blockStart);
@@ -212,6 +226,11 @@ private:
     zarvo::EditHistory history;
     juce::String kitName { kInitKitName };
     std::array<juce::String, numChannels> channelNames {};
+    int presetBank = -1;
+    int presetIndex = -1;
+    bool presetRandom = false;
+    Kit loadedKit;
+    std::atomic<int> lastPage { 0 };
     // Host state calls may come from another thread than the editor's: every writer of
     // the kit, names, preset position and parameters outside the audio thread holds
     // this, so the edit sequence is odd during one writer's change only.

@@ -51,12 +51,16 @@ std::string formatLevel(int32_t step, int32_t maximum)
     return formatFixed(db, 1) + " dB (" + std::to_string(step) + ")";
 }
 
-std::string formatNote(int32_t step)
+std::string formatNoteName(int32_t note)
 {
     static constexpr std::array<const char*, 12> names { "C", "C#", "D", "D#", "E", "F",
                                                          "F#", "G", "G#", "A", "A#", "B" };
-    std::string text = names[static_cast<size_t>(((step / 2) % 12 + 12) % 12)];
-    text += std::to_string(step / 24 - 2);
+    return names[static_cast<size_t>((note % 12 + 12) % 12)] + std::to_string(note / 12 - 2);
+}
+
+std::string formatNote(int32_t step)
+{
+    std::string text = formatNoteName(step / 2);
     if (step % 2 != 0)
         text += "+50c";
     const double hz = noteFrequencyHz(step);

@@ -20,6 +20,9 @@ std::string formatTime(double seconds);
 // "OFF" for 0, else the level in dB relative to the maximum and the step: -12.0 dB (25).
 std::string formatLevel(int32_t step, int32_t maximum);
 
+// MIDI note name and octave, middle C (60) as C3: C-2 for 0, G8 for 127.
+std::string formatNoteName(int32_t note);
+
 // Note name, octave, "+50c" on odd steps, and the frequency: C3 261.6 Hz.
 std::string formatNote(int32_t step);
 

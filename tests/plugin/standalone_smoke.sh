@@ -13,7 +13,7 @@ fi
 
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-HOME="$home" XDG_CONFIG_HOME="$home/.config" "$program" 2> "$home/stderr.txt" &
+HOME="$home" XDG_CONFIG_HOME="$home/.config" ORVANEBRAMWYN_NO_UPDATE_CHECK=1 "$program" 2> "$home/stderr.txt" &
 pid=$!
 
 window=""

@@ -62,9 +62,7 @@ TEST_F(HostState, RoundTripRestoresEverything)
     kit.channels[4][zarvo::param::tone_wave] = 35;
     kit.channelNames[4] = "Ride";
     processor->applyKit(kit);
-    processor->presetBank = 1;
-    processor->presetIndex = 7;
-    processor->presetRandom = true;
+    processor->setPresetPosition({ 1, 7, true });
     processor->setChannelSetting(ChannelSetting::output, 3, 4);
     processor->setChannelSetting(ChannelSetting::chromatic, 2, 1);
     processor->setMidiChannel(10);
@@ -82,10 +80,8 @@ TEST_F(HostState, RoundTripRestoresEverything)
     EXPECT_EQ(restored.getChannelSetting(ChannelSetting::output, 3), 4);
     EXPECT_EQ(restored.getChannelSetting(ChannelSetting::chromatic, 2), 1);
     EXPECT_EQ(restored.getMidiChannel(), 10);
-    EXPECT_EQ(restored.presetBank, 1);
-    EXPECT_EQ(restored.presetIndex, 7);
-    EXPECT_TRUE(restored.presetRandom);
-    EXPECT_EQ(restored.loadedKit, restored.captureKit()); // shown as unchanged
+    EXPECT_EQ(restored.getPresetPosition(), (PresetPosition { 1, 7, true }));
+    EXPECT_EQ(restored.getLoadedKit(), restored.captureKit()); // shown as unchanged
     EXPECT_EQ(restored.editSequence.load() % 2, 0);
 }
 
@@ -127,8 +123,8 @@ TEST_F(HostState, ReadingClampsAndDefaults)
     EXPECT_EQ(processor->getChannelSetting(ChannelSetting::velocityCurve, 1), 0);
     EXPECT_EQ(processor->getChannelName(1), "");
     EXPECT_EQ(processor->getChannelSetting(ChannelSetting::midiNote, 5), 90);
-    EXPECT_EQ(processor->presetBank, -1);
-    EXPECT_EQ(processor->presetIndex, -1);
+    EXPECT_EQ(processor->getPresetPosition().bank, -1);
+    EXPECT_EQ(processor->getPresetPosition().index, -1);
     EXPECT_TRUE(processor->canUndo()); // a restore leaves the history alone
 }
 
@@ -152,6 +148,6 @@ TEST_F(HostState, OutOfRangePresetPositionBecomesNone)
     auto block = blockFromXml("<ZarvoDrums kitName=\"K\" presetBank=\"77\" presetIndex=\"2\"/>");
     processor->setStateInformation(block.getData(), static_cast<int>(block.getSize()));
     EXPECT_EQ(processor->getKitName(), "K");
-    EXPECT_EQ(processor->presetBank, -1);
-    EXPECT_EQ(processor->presetIndex, -1);
+    EXPECT_EQ(processor->getPresetPosition().bank, -1);
+    EXPECT_EQ(processor->getPresetPosition().index, -1);
 }

@@ -79,16 +79,14 @@ TEST_F(KitEditing, UndoRestoresKitStateButNotSettings)
     kit.channels[0][zarvo::param::echo_bpm] = 300; // not part of a kit's sound
     kit.channels[0][zarvo::param::tone_pitch] = 77;
     kit.echoTempo = 200;
-    processor->applyKit(kit);
-    processor->presetBank = 0;
-    processor->presetIndex = 3;
+    processor->applyKit(kit, PresetPosition { 0, 3, false });
     processor->setChannelSetting(ChannelSetting::midiNote, 0, 60);
     processor->endEdit();
 
     EXPECT_EQ(processor->getChannelSetting(ChannelSetting::velocityCurve, 1), 5);
     EXPECT_EQ(processor->getKitName(), "FAT KIT");
     EXPECT_EQ(processor->getChannelName(2), "snare");
-    EXPECT_EQ(processor->captureKit(), processor->loadedKit);
+    EXPECT_EQ(processor->captureKit(), processor->getLoadedKit());
     EXPECT_EQ(processor->captureKit().channels[0][zarvo::param::echo_bpm], 90);
     EXPECT_EQ(zarvo::host::getIntValue(processor->echoTempoParam()), 200);
 
@@ -96,13 +94,13 @@ TEST_F(KitEditing, UndoRestoresKitStateButNotSettings)
     EXPECT_EQ(processor->getKitName(), "INIT");
     EXPECT_EQ(processor->getChannelName(2), "");
     EXPECT_EQ(processor->getChannelSetting(ChannelSetting::velocityCurve, 1), 0);
-    EXPECT_EQ(processor->presetBank, -1);
+    EXPECT_EQ(processor->getPresetPosition().bank, -1);
     EXPECT_EQ(pitch(*processor), 120);
     EXPECT_EQ(processor->getChannelSetting(ChannelSetting::midiNote, 0), 60); // settings stay
 
     processor->redo();
     EXPECT_EQ(processor->getKitName(), "FAT KIT");
-    EXPECT_EQ(processor->presetIndex, 3);
+    EXPECT_EQ(processor->getPresetPosition().index, 3);
 }
 
 TEST_F(KitEditing, SettingsAndNamesAreCleanedAndClamped)

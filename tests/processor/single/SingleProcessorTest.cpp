@@ -90,8 +90,8 @@ TEST_F(SingleEdition, LoadingASoundMarksItLoaded)
     zarvo::ChannelParams sound;
     sound[zarvo::param::tone_pitch] = 80;
     processor->applySound(0, sound, 2, true, juce::String("Clap"));
-    EXPECT_EQ(processor->loadedKit, processor->captureKit());
-    EXPECT_EQ(processor->loadedKit.channels[0][zarvo::param::tone_pitch], 80);
+    EXPECT_EQ(processor->getLoadedKit(), processor->captureKit());
+    EXPECT_EQ(processor->getLoadedKit().channels[0][zarvo::param::tone_pitch], 80);
     processor->applySound(1, sound, 2, true); // ignored
     EXPECT_EQ(processor->getChannelSetting(ChannelSetting::velocityCurve, 1), 0);
 }
