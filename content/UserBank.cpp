@@ -4,11 +4,14 @@
 #include "content/CheckedJson.h"
 #include "content/KitJson.h"
 #include "content/NameCleaners.h"
+#include "content/StaleTemporaryFiles.h"
 #include "platform/Environment.h"
 #include "platform/FileLock.h"
 #include "platform/UserDataFolder.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -16,11 +19,11 @@ const juce::String bankFileName { "User Bank.json" };
 const juce::String bankFormat { "Zarvo Drums user bank" };
 constexpr int bankVersion = 1;
 
-// Long enough for any healthy holder (a store takes milliseconds); a holder that
-// hangs beyond it must not stop the user from storing.
+// Long enough for any healthy holder (a store takes milliseconds). A store waits
+// longer only while other writers keep replacing the bank; when nobody did for this
+// long the holder is taken to hang, and the store is refused (the user is told)
+// rather than risking a concurrent write.
 constexpr int fileLockTimeoutMs = 10000;
-
-enum class FileState { missing, read, unreadable };
 
 int clampSlot(int slot)
 {
@@ -32,40 +35,25 @@ juce::File lockFileFor(const juce::File& bankFile)
     return bankFile.getSiblingFile("." + bankFile.getFileName() + ".lock");
 }
 
-// The "slots" array of a bank file, or a void var when the file is missing or
-// unreadable (too large, too deep, not JSON, or without a "slots" array).
-juce::var readSlotList(const juce::File& file)
+// Identifies one version of the bank file: each store replaces the file.
+std::pair<juce::int64, juce::uint64> versionOf(const juce::File& file)
 {
-    const auto document = zarvo::readCheckedJsonFile(file);
-    if (!document)
-        return {};
-    auto list = document->getProperty("slots", {});
-    return list.isArray() ? list : juce::var {};
+    return { file.getLastModificationTime().toMilliseconds(), file.getFileIdentifier() };
 }
 
-// The 100 kits a bank file holds; slots it does not fill are empty.
-std::vector<Kit> readKits(const juce::File& file, FileState& state)
+// The cross-process lock on the bank, or null when it cannot be had: the lock file
+// cannot be used, or its holder kept it for fileLockTimeoutMs without the bank
+// changing. A busy bank (many instances storing at once) is waited for.
+std::unique_ptr<zarvo::platform::FileLock> lockBank(const juce::File& file)
 {
-    std::vector<Kit> kits(UserBank::numSlots);
-    state = FileState::missing;
-    if (file == juce::File {} || !file.existsAsFile())
-        return kits;
-    const auto slotList = readSlotList(file);
-    const auto* list = slotList.getArray();
-    state = list != nullptr ? FileState::read : FileState::unreadable;
-    const int count = list != nullptr ? std::min(list->size(), UserBank::numSlots) : 0;
-    for (int i = 0; i < count; ++i) {
-        if (auto kit = zarvo::readKitJson(list->getReference(i))) {
-            kit->name = zarvo::cleanKitName(kit->name);
-            kits[static_cast<size_t>(i)] = std::move(*kit);
-        }
+    for (;;) {
+        const auto version = versionOf(file);
+        auto fileLock = std::make_unique<zarvo::platform::FileLock>(lockFileFor(file), fileLockTimeoutMs);
+        if (fileLock->isLocked())
+            return fileLock;
+        if (versionOf(file) == version)
+            return nullptr;
     }
-    return kits;
-}
-
-bool isUnreadable(const juce::File& file)
-{
-    return file.existsAsFile() && !readSlotList(file).isArray();
 }
 
 // Writes the bank document through a hidden temporary file beside the bank, so the
@@ -84,13 +72,6 @@ bool writeKits(const juce::File& file, const std::vector<Kit>& kits)
     return zarvo::writeJsonFileAtomically(file, document);
 }
 
-// Before a bank file that cannot be read is replaced, it is moved aside: the user's
-// kits may still be recoverable from it by hand.
-bool keepIfUnreadable(const juce::File& file, FileState state)
-{
-    return state != FileState::unreadable || file.moveFileTo(UserBank::unreadableCopyFor(file));
-}
-
 } // namespace
 
 UserBank::UserBank()
@@ -98,42 +79,96 @@ UserBank::UserBank()
     load();
 }
 
-void UserBank::load()
+UserBank::FileState UserBank::load()
 {
     FileState state;
-    replaceSlots(readKits(getFile(), state));
+    replaceSlots(readFile(getFile(), state));
+    fileState = state;
+    return state;
 }
 
-bool UserBank::save()
+UserBank::StoreResult UserBank::save()
 {
     const auto file = getFile();
     if (file == juce::File {} || !file.getParentDirectory().createDirectory())
-        return false;
+        return { StoreError::noFolder, {} };
     const auto kits = copySlots();
-    const zarvo::platform::FileLock fileLock { lockFileFor(file), fileLockTimeoutMs };
-    const auto state = isUnreadable(file) ? FileState::unreadable : FileState::read;
-    return keepIfUnreadable(file, state) && writeKits(file, kits);
+    const auto fileLock = lockBank(file);
+    if (fileLock == nullptr)
+        return { StoreError::lockUnavailable, {} };
+    FileState state;
+    readFile(file, state);
+    fileState = state;
+    return replaceFile(file, state, kits);
 }
 
-bool UserBank::store(int slot, const Kit& kit)
+UserBank::StoreResult UserBank::store(int slot, const Kit& kit)
 {
     if (slot < 0 || slot >= numSlots)
-        return false;
+        return { StoreError::ignored, {} };
     const auto file = getFile();
-    const bool haveFolder = file != juce::File {} && file.getParentDirectory().createDirectory();
+    if (file == juce::File {} || !file.getParentDirectory().createDirectory())
+        return { StoreError::noFolder, {} };
     // Held from the re-read to the write, so a store elsewhere cannot slip in between.
-    // Should it not be had in time, storing anyway beats dropping the user's kit.
-    const zarvo::platform::FileLock fileLock { haveFolder ? lockFileFor(file) : juce::File {},
-                                               fileLockTimeoutMs };
+    // Without it a concurrent store could silently drop kits, so nothing is written.
+    const auto fileLock = lockBank(file);
+    if (fileLock == nullptr)
+        return { StoreError::lockUnavailable, {} };
     FileState state;
-    auto kits = readKits(file, state);
+    auto kits = readFile(file, state);
+    fileState = state;
+    if (state == FileState::unreadable)
+        return { StoreError::unreadable, {} };
     auto& target = kits[static_cast<size_t>(slot)];
     target = kit;
     target.name = zarvo::cleanKitName(kit.name);
     // The file is written from this copy, not from the slots, so a load on another
     // thread meanwhile cannot take the new kit out of what is written.
     replaceSlots(kits);
-    return haveFolder && keepIfUnreadable(file, state) && writeKits(file, kits);
+    return replaceFile(file, state, kits);
+}
+
+// The 100 kits the file holds (slots it does not fill are empty), and what was found.
+UserBank::Slots UserBank::readFile(const juce::File& file, FileState& state)
+{
+    Slots kits(numSlots);
+    state = FileState::missing;
+    const auto read = zarvo::readJsonFile(file);
+    const auto slotList = read.document.getProperty("slots", {});
+    const auto* list = slotList.getArray();
+    switch (read.status) {
+        case zarvo::JsonFileStatus::missing: state = FileState::missing; break;
+        case zarvo::JsonFileStatus::unreadable: state = FileState::unreadable; break;
+        case zarvo::JsonFileStatus::invalid: state = FileState::damaged; break;
+        case zarvo::JsonFileStatus::parsed: state = list != nullptr ? FileState::read : FileState::damaged; break;
+    }
+    const int count = list != nullptr ? std::min(list->size(), numSlots) : 0;
+    for (int i = 0; i < count; ++i) {
+        if (auto kit = zarvo::readKitJson(list->getReference(i))) {
+            kit->name = zarvo::cleanKitName(kit->name);
+            kits[static_cast<size_t>(i)] = std::move(*kit);
+        }
+    }
+    return kits;
+}
+
+// Called under the file lock with what readFile found. A file that cannot be read is left
+// alone; one that was read but is not a bank is moved aside first, since the user's
+// kits may still be recoverable from it by hand.
+UserBank::StoreResult UserBank::replaceFile(const juce::File& file, FileState state, const Slots& kits)
+{
+    StoreResult result;
+    if (state == FileState::unreadable)
+        return { StoreError::unreadable, {} };
+    if (state == FileState::damaged) {
+        result.keptCopy = unreadableCopyFor(file);
+        if (!file.moveFileTo(result.keptCopy))
+            return { StoreError::notKeptAside, {} };
+    }
+    zarvo::removeStaleTemporaryFiles(file);
+    if (!writeKits(file, kits))
+        result.error = StoreError::writeFailed;
+    return result;
 }
 
 void UserBank::replaceSlots(Slots kits)

@@ -10,7 +10,9 @@ namespace zarvo::platform {
 // The lock is released by the system if the holder dies.
 class FileLock {
 public:
-    // Waits up to timeoutMs for the lock; the lock file is created when missing.
+    // Waits up to timeoutMs for the lock; the lock file is created when missing. The
+    // lock is not had (isLocked false) when the time runs out or when the lock file
+    // cannot be opened for writing or is not a regular file (or a symbolic link).
     FileLock(const juce::File& lockFile, int timeoutMs);
     ~FileLock();
 

@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/FileLock.h"
+
 #include <cstdlib>
+#include <functional>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -173,22 +179,202 @@ TEST_F(UserBankTest, LoadsAtMostAHundredSlotsAndCleansNames)
         EXPECT_TRUE(small.isSlotEmpty(slot));
 }
 
-TEST_F(UserBankTest, UnreadableFileIsKeptBeforeAStoreReplacesIt)
+TEST_F(UserBankTest, DamagedFileIsKeptAsideBeforeAStoreReplacesIt)
 {
     const juce::String nested = juce::String::repeatedString("[", 100) + juce::String::repeatedString("]", 100);
-    const juce::StringArray unreadable { "{ this is not JSON", nested, R"({"slots": {"0": {}}})" };
-    for (int i = 0; i < unreadable.size(); ++i) {
-        ASSERT_TRUE(bankFile().replaceWithText(unreadable[i]));
+    const juce::StringArray damaged { "{ this is not JSON", nested, R"({"slots": {"0": {}}})" };
+    for (int i = 0; i < damaged.size(); ++i) {
+        ASSERT_TRUE(bankFile().replaceWithText(damaged[i]));
         UserBank bank;
-        EXPECT_EQ(bank.firstEmptySlot(), 0) << "an unreadable file loads as an empty bank";
-        EXPECT_EQ(bankFile().loadFileAsString(), unreadable[i]) << "loading alone moves nothing";
+        EXPECT_EQ(bank.getFileState(), UserBank::FileState::damaged);
+        EXPECT_EQ(bank.firstEmptySlot(), 0) << "a damaged file loads as an empty bank";
+        EXPECT_EQ(bankFile().loadFileAsString(), damaged[i]) << "loading alone moves nothing";
 
-        ASSERT_TRUE(bank.store(3, namedKit("NEW")));
+        const auto result = bank.store(3, namedKit("NEW"));
+        ASSERT_TRUE(result);
         const auto kept = folder.getChildFile(i == 0 ? "User Bank (unreadable).json"
                                                      : "User Bank (unreadable " + juce::String(i + 1) + ").json");
-        EXPECT_EQ(kept.loadFileAsString(), unreadable[i]);
-        EXPECT_EQ(UserBank {}.getSlotName(3), "NEW");
+        EXPECT_EQ(result.keptCopy, kept);
+        EXPECT_EQ(kept.loadFileAsString(), damaged[i]);
+        UserBank reread;
+        EXPECT_EQ(reread.getFileState(), UserBank::FileState::read);
+        EXPECT_EQ(reread.getSlotName(3), "NEW");
     }
+}
+
+TEST_F(UserBankTest, LoadSaysWhatItFound)
+{
+    UserBank bank;
+    EXPECT_EQ(bank.load(), UserBank::FileState::missing);
+    ASSERT_TRUE(bank.store(0, namedKit("A")));
+    EXPECT_EQ(bank.load(), UserBank::FileState::read);
+    ASSERT_TRUE(bankFile().replaceWithText("[]"));
+    EXPECT_EQ(bank.load(), UserBank::FileState::damaged);
+    ASSERT_TRUE(bankFile().deleteFile());
+    ASSERT_TRUE(bankFile().createDirectory());
+    EXPECT_EQ(bank.load(), UserBank::FileState::unreadable);
+    EXPECT_EQ(bank.getFileState(), UserBank::FileState::unreadable);
+}
+
+// A bank file with one invalid byte in one kit and a U+0000 in another: only those
+// characters change, and a store keeps every other name as it was.
+TEST_F(UserBankTest, BadTextInOneKitStaysInThatKit)
+{
+    juce::Array<juce::var> kits;
+    auto cafe = namedKit("CAFE");
+    cafe.channelNames[0] = juce::String::fromUTF8("caf\xc3\xa9");
+    auto broken = namedKit("BROKEN");
+    broken.channelNames[0] = "x@y";
+    auto nul = namedKit("NUL@KIT");
+    nul.channelNames[3] = "Ki@ck";
+    for (const auto& kit : { cafe, broken, nul })
+        kits.add(zarvo::writeKitJson(kit));
+    auto text = juce::JSON::toString(kits).toStdString();
+    text.replace(text.find("x@y"), 3, "x\xffy");
+    text.replace(text.find("NUL@KIT"), 7, "NUL\\u0000KIT");
+    text.replace(text.find("Ki@ck"), 5, "Ki\\u0000ck");
+    const auto document = "{\"slots\": " + text + "}";
+    ASSERT_TRUE(bankFile().replaceWithData(document.data(), document.size()));
+
+    const auto expectKits = [&](const UserBank& bank) {
+        EXPECT_EQ(bank.getSlot(0), cafe);
+        EXPECT_EQ(bank.getSlot(1).channelNames[0], juce::String::fromUTF8("x\xef\xbf\xbdy"));
+        EXPECT_EQ(bank.getSlot(2).name, "NULKIT");
+        EXPECT_EQ(bank.getSlot(2).channelNames[3], "Kick");
+    };
+    UserBank bank;
+    EXPECT_EQ(bank.getFileState(), UserBank::FileState::read);
+    expectKits(bank);
+    ASSERT_TRUE(bank.store(3, namedKit("NEXT")));
+    EXPECT_EQ(bank.getSlot(3).name, "NEXT");
+    expectKits(UserBank {});
+}
+
+TEST_F(UserBankTest, StaleTemporaryFilesGoAtTheNextStore)
+{
+    const auto make = [this](const char* name, int ageSeconds) {
+        const auto file = folder.getChildFile(name);
+        EXPECT_TRUE(file.replaceWithText("{"));
+        EXPECT_TRUE(file.setLastModificationTime(juce::Time::getCurrentTime() - juce::RelativeTime::seconds(ageSeconds)));
+        return file;
+    };
+    const auto stale = make(".User Bank_temp8a3f09c1.json", 120);
+    const auto staleNumbered = make(".User Bank_temp1f2 2.json", 3600);
+    const auto young = make(".User Bank_temp77e0.json", 5);
+    const auto unrelated = make(".User Bank_tempest.json", 3600);
+    const auto otherFile = make(".Update Check_temp8a3f09c1.json", 3600);
+    UserBank bank;
+    ASSERT_TRUE(bank.store(0, namedKit("A")));
+    EXPECT_FALSE(stale.exists());
+    EXPECT_FALSE(staleNumbered.exists());
+    EXPECT_TRUE(young.exists()) << "may belong to a write in progress";
+    EXPECT_TRUE(unrelated.exists());
+    EXPECT_TRUE(otherFile.exists());
+}
+
+// Stores in a second process, as an unprivileged user when the tests run as root so
+// that file permissions apply to it. Gives the helper's exit code: 0 when the store
+// wrote the file, else 10 + the store's error.
+class UserBankChildTest : public UserBankTest {
+protected:
+    void SetUp() override
+    {
+        UserBankTest::SetUp();
+        if (::geteuid() == 0) {
+            const auto* nobody = ::getpwnam("nobody");
+            ASSERT_NE(nobody, nullptr);
+            ASSERT_EQ(::chown(folder.getFullPathName().toRawUTF8(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
+        UserBank bank;
+        ASSERT_TRUE(bank.store(0, namedKit("KEEP ME")));
+        before = bankFile().loadFileAsString();
+        letChildLock();
+    }
+
+    // The lock file a store here creates belongs to this user; the child must open it.
+    void letChildLock() const
+    {
+        ASSERT_EQ(::chmod(lockFile().getFullPathName().toRawUTF8(), 0666), 0);
+    }
+
+    juce::File lockFile() const { return folder.getChildFile(".User Bank.json.lock"); }
+
+    static int storeInChild()
+    {
+        juce::ChildProcess child;
+        const juce::StringArray command { ZARVO_USER_BANK_STORE, "5", "1", "1", "unprivileged" };
+        if (!child.start(command, 0) || !child.waitForProcessToFinish(60000))
+            return -1;
+        return static_cast<int>(child.getExitCode());
+    }
+
+    static int exitCodeFor(UserBank::StoreError error) { return 10 + static_cast<int>(error); }
+
+    // The folder holds the bank file, unchanged, and the given other entries only.
+    void expectBankUnchangedBeside(const juce::String& others)
+    {
+        EXPECT_EQ(bankFile().loadFileAsString(), before);
+        juce::StringArray names;
+        for (const auto& entry : folder.findChildFiles(juce::File::findFilesAndDirectories, false, "*"))
+            names.add(entry.getFileName());
+        names.sort(false);
+        EXPECT_EQ(names.joinIntoString("|"), others + "|User Bank.json");
+    }
+
+    juce::String before;
+};
+
+TEST_F(UserBankChildTest, StoreWithoutTheLockWritesNothing)
+{
+    const auto lockFile = this->lockFile();
+    const auto target = folder.getSiblingFile(folder.getFileName() + "-target");
+    struct Case {
+        const char* name;
+        std::function<void()> obstruct;
+    };
+    std::unique_ptr<zarvo::platform::FileLock> holder;
+    const Case cases[] = {
+        { "lock file not writable", [&] { ASSERT_TRUE(lockFile.setReadOnly(true)); } },
+        { "lock path a folder", [&] { ASSERT_TRUE(lockFile.deleteFile() && lockFile.createDirectory()); } },
+        { "lock path a pipe", [&] { ASSERT_TRUE(lockFile.deleteFile());
+                                    ASSERT_EQ(::mkfifo(lockFile.getFullPathName().toRawUTF8(), 0666), 0); } },
+        { "lock path a link", [&] { ASSERT_TRUE(lockFile.deleteFile() && target.create());
+                                    ASSERT_TRUE(target.createSymbolicLink(lockFile, true)); } },
+        { "lock held past the wait", [&] {
+              holder = std::make_unique<zarvo::platform::FileLock>(lockFile, 0);
+              ASSERT_TRUE(holder->isLocked()); } },
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.name);
+        ASSERT_TRUE(lockFile.existsAsFile());
+        item.obstruct();
+        EXPECT_EQ(storeInChild(), exitCodeFor(UserBank::StoreError::lockUnavailable));
+        expectBankUnchangedBeside(".User Bank.json.lock");
+        holder.reset();
+        ASSERT_TRUE(lockFile.deleteRecursively() && target.deleteFile());
+        ASSERT_TRUE(UserBank {}.store(0, namedKit("KEEP ME"))) << "the lock works again";
+        letChildLock();
+    }
+    EXPECT_EQ(storeInChild(), 0);
+    EXPECT_EQ(UserBank {}.getSlotName(5), "P5R0");
+}
+
+TEST_F(UserBankChildTest, UnreadableFileIsNeverReplaced)
+{
+    ASSERT_EQ(::chmod(bankFile().getFullPathName().toRawUTF8(), 0), 0);
+    EXPECT_EQ(storeInChild(), exitCodeFor(UserBank::StoreError::unreadable));
+    ASSERT_EQ(::chmod(bankFile().getFullPathName().toRawUTF8(), 0644), 0);
+    expectBankUnchangedBeside(".User Bank.json.lock");
+
+    // A folder at the bank's path cannot be read either, whoever runs.
+    ASSERT_TRUE(bankFile().deleteFile() && bankFile().createDirectory());
+    UserBank bank;
+    EXPECT_EQ(bank.getFileState(), UserBank::FileState::unreadable);
+    const auto result = bank.store(5, namedKit("LOST?"));
+    EXPECT_EQ(result.error, UserBank::StoreError::unreadable);
+    EXPECT_TRUE(bank.isSlotEmpty(5)) << "a refused store leaves the slots as they were";
+    EXPECT_TRUE(bankFile().isDirectory());
+    EXPECT_EQ(bank.save().error, UserBank::StoreError::unreadable);
 }
 
 TEST_F(UserBankTest, ConcurrentStoresFromProcessesAndThreadsKeepEveryKit)

@@ -43,18 +43,26 @@ ChannelParams sine(int decay, int decayType = 0)
     return HitAnalyser::analysisValues(p);
 }
 
-// Waits until the analyser has nothing left to render, or gives up after a few seconds.
+// The sanitizer build (scripts/sanitize.sh) runs several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int sanitizerSlowdown = 4;
+#else
+constexpr int sanitizerSlowdown = 1;
+#endif
+
+// Waits until the analyser has nothing left to render, or gives up after a minute.
 void waitUntilIdle(const HitAnalyser& analyser)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (analyser.isBusy() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
-// Asks until the channel's result answers `values`, or gives up after a few seconds.
+// Asks until the channel's result answers `values`, or gives up after a minute (renders
+// are many times slower in the sanitizer build on a busy machine).
 HitAnalyser::ResultPtr waitFor(HitAnalyser& analyser, int channel, const ChannelParams& values)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < until) {
         auto r = analyser.request(channel, values);
         if (r != nullptr && r->params == values)
@@ -325,7 +333,7 @@ TEST(HitAnalyserLifetime, ShutDownDuringALongRenderIsPrompt)
     const auto took = std::chrono::steady_clock::now() - start;
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
     std::printf("analyser shut-down during a render: %lld ms\n", static_cast<long long>(ms));
-    EXPECT_LT(ms, 250);
+    EXPECT_LT(ms, 250 * sanitizerSlowdown);
 }
 
 } // namespace
