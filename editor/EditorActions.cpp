@@ -203,15 +203,3 @@ void PluginEditor::setTheme(ui::theme::Id theme)
 }
 
 void PluginEditor::setPreview(bool on) { settings->write(InterfaceSettings::previewKey, on); }
-
-// ---- Left to the menus, dialogs, clipboard, randomising and update check
-
-void PluginEditor::showMainMenu(juce::Component*) {}
-void PluginEditor::showChannelMenu(int, juce::Component*) {}
-void PluginEditor::saveToUserBank() {}
-void PluginEditor::randomKit() {}
-void PluginEditor::randomChannel(int) {}
-void PluginEditor::copyChannel(int) {}
-void PluginEditor::pasteChannel(int) {}
-void PluginEditor::openDownloadPage() {}
-void PluginEditor::startUpdateCheck() { availableUpdate.clear(); }

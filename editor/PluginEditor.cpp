@@ -2,6 +2,7 @@
 
 #include "editor/InterfaceSettings.h"
 #include "editor/PluginEditorContent.h"
+#include "editor/update/UpdateCheck.h"
 #include "ui/ParamControl.h"
 
 PluginEditor::PluginEditor(PluginProcessor& p)
@@ -43,12 +44,18 @@ PluginEditor::~PluginEditor()
     if (editing)
         processor.endEdit();
     juce::PopupMenu::dismissAllActiveMenus();
+    // A save dialog still open is answered as Cancel: nothing is stored.
+    if (auto* dialog = saveDialog.getComponent()) {
+        dialog->setLookAndFeel(nullptr);
+        dialog->exitModalState(0);
+    }
     tooltipWindow.reset();
     content.reset();
     // The analyser's thread stops (waiting for a render in progress) before it goes.
     context.analyser = nullptr;
     hitAnalyser.reset();
     setLookAndFeel(nullptr);
+    updateCheck.reset();
 }
 
 int PluginEditor::defaultWidth(std::optional<float> displayHeight)
@@ -129,7 +136,3 @@ void PluginEditor::themeChanged()
     sendLookAndFeelChange();
     repaint();
 }
-
-bool PluginEditor::isInterestedInFileDrag(const juce::StringArray&) { return false; }
-
-void PluginEditor::filesDropped(const juce::StringArray&, int, int) {}

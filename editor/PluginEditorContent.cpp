@@ -58,4 +58,10 @@ void PluginEditor::Content::refresh()
     juce::ignoreUnused(context, actions);
 }
 
+void PluginEditor::Content::renameChannel(int page, int channel)
+{
+    // The placeholders have no rename field; the kit columns and channel pages bring it.
+    juce::ignoreUnused(page, channel);
+}
+
 void PluginEditor::Content::paint(juce::Graphics& g) { g.fillAll(ui::theme::colours()[0]); }
