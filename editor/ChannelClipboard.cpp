@@ -21,10 +21,11 @@ std::optional<ChannelSound> readDocument(const juce::String& text)
     if (text.getNumBytesAsUTF8() > static_cast<size_t>(maxTextBytes))
         return std::nullopt;
     const auto document = zarvo::parseCheckedJson(text);
-    if (!document.has_value() || !document->isObject())
+    // JUCE counts arrays as objects too: only a DynamicObject is a JSON object.
+    if (!document.has_value() || document->getDynamicObject() == nullptr)
         return std::nullopt;
     const auto channel = document->getProperty("channel", {});
-    if (document->getProperty("format", {}).toString() != format || !channel.isObject())
+    if (document->getProperty("format", {}).toString() != format || channel.getDynamicObject() == nullptr)
         return std::nullopt;
     ChannelSound sound;
     zarvo::readChannelJson(channel, sound.params, sound.velocityCurve, sound.name);
