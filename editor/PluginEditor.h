@@ -109,6 +109,8 @@ public:
 
     // Saving to the USER bank (full edition)
     void saveToUserBank();
+    // The dialog saveToUserBank shows, not yet shown (a window: it needs a display).
+    std::unique_ptr<juce::AlertWindow> createSaveDialog();
     // The save dialog's answer: stores the kit under the cleaned name in the slot and
     // loads what was stored. False (after an error box) when the bank file could not be
     // written; then nothing is loaded.

@@ -29,16 +29,17 @@ void colourNameField(juce::TextEditor& field)
 
 } // namespace
 
-void PluginEditor::saveToUserBank()
+std::unique_ptr<juce::AlertWindow> PluginEditor::createSaveDialog()
 {
     auto& bank = processor.getUserBank();
     const auto position = processor.getPresetPosition();
-    int defaultSlot = position.bank == PluginProcessor::kPresetBankUser ? juce::jlimit(0, UserBank::numSlots - 1, position.index)
-                                                               : juce::jmax(0, bank.firstEmptySlot());
+    const int defaultSlot = position.bank == PluginProcessor::kPresetBankUser
+                                ? juce::jlimit(0, UserBank::numSlots - 1, position.index)
+                                : juce::jmax(0, bank.firstEmptySlot());
 
-    auto* dialog = new juce::AlertWindow("Save kit", "Store the kit in the USER bank.", juce::MessageBoxIconType::NoIcon, this);
+    auto dialog = std::make_unique<juce::AlertWindow>("Save kit", "Store the kit in the USER bank.",
+                                                      juce::MessageBoxIconType::NoIcon, this);
     dialog->setLookAndFeel(&lookAndFeel);
-    saveDialog = dialog;
 
     const auto kitName = processor.getKitName();
     dialog->addTextEditor("name", kitName != kInitKitName ? kitName : "KIT " + juce::String(defaultSlot + 1), "Name");
@@ -52,7 +53,13 @@ void PluginEditor::saveToUserBank()
 
     dialog->addButton("Save", 1, juce::KeyPress(juce::KeyPress::returnKey));
     dialog->addButton("Cancel", 0, juce::KeyPress(juce::KeyPress::escapeKey));
+    return dialog;
+}
 
+void PluginEditor::saveToUserBank()
+{
+    auto* dialog = createSaveDialog().release();
+    saveDialog = dialog;
     auto onClose = [safe = juce::Component::SafePointer<PluginEditor>(this),
                     window = juce::Component::SafePointer<juce::AlertWindow>(dialog)](int result) {
         if (result != 1 || safe == nullptr)
@@ -97,6 +104,7 @@ bool PluginEditor::storeKitInSlot(int slot, const juce::String& nameText)
 #else
 
 // There is no USER bank in the Single edition.
+std::unique_ptr<juce::AlertWindow> PluginEditor::createSaveDialog() { return {}; }
 void PluginEditor::saveToUserBank() {}
 bool PluginEditor::storeKitInSlot(int, const juce::String&) { return false; }
 
