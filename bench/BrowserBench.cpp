@@ -1,14 +1,13 @@
 // How long the browser takes on the message thread with the whole sound library:
 // opening the SOUNDS tab with every role shown, and moving the cursor row by row with
 // audition on, each followed by painting what a user would see.
+#include "platform/IsolatedHome.h"
 #include "processor/PluginProcessor.h"
 #include "ui/Browser.h"
 #include "ui/Context.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <string>
 
 namespace {
 
@@ -71,17 +70,14 @@ BENCHMARK(moveCursorOneRow)->Unit(benchmark::kMillisecond)->Iterations(100)->Rep
 
 int main(int argc, char** argv)
 {
-    std::string home = "/tmp/zarvo-bench-XXXXXX";
-    if (mkdtemp(home.data()) == nullptr)
+    const zarvo::platform::IsolatedHome home;
+    if (!home.isValid())
         return 1;
-    setenv("HOME", home.c_str(), 1);
-    setenv("ORVANEBRAMWYN_NO_UPDATE_CHECK", "1", 1);
     {
         juce::ScopedJuceInitialiser_GUI gui;
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
     }
-    juce::File(home).deleteRecursively();
     return 0;
 }

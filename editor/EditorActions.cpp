@@ -5,6 +5,7 @@
 #include "editor/PluginEditorContent.h"
 
 #include "content/FactoryLibrary.h"
+#include "editor/update/UpdateCheck.h"
 
 namespace {
 
@@ -170,11 +171,16 @@ bool PluginEditor::kitsEqual(const Kit& a, const Kit& b, bool withEchoTempo)
 
 void PluginEditor::openBrowser(bool soundsTab, int channel)
 {
-    // The browser itself (its lists, tab, filter and focus) takes the tab and channel;
-    // the Single edition's always shows channel 0's sounds.
-    juce::ignoreUnused(soundsTab, channel);
     content->setBrowserOpen(true);
     content->layoutPages(page);
+#if ZARVO_SINGLE_EDITION
+    juce::ignoreUnused(soundsTab, channel); // always channel 0's sounds
+    content->browser.show();
+#else
+    content->browser.show(soundsTab ? ui::Browser::soundsTab : ui::Browser::kitsTab, channel);
+#endif
+    if (content->browser.isShowing())
+        content->browser.grabKeyboardFocus();
 }
 
 void PluginEditor::closeBrowser()
@@ -203,3 +209,27 @@ void PluginEditor::setTheme(ui::theme::Id theme)
 }
 
 void PluginEditor::setPreview(bool on) { settings->write(InterfaceSettings::previewKey, on); }
+
+// ---- Update check
+
+void PluginEditor::startUpdateCheck()
+{
+    availableUpdate.clear();
+    updateCheck = std::make_unique<orvanebramwyn::UpdateCheck>(zarvo::edition::updateProductId,
+                                                               zarvo::edition::productVersion);
+    if (processor.wrapperType == juce::AudioProcessor::wrapperType_Undefined)
+        return;
+    // The check reports on the message thread while it exists, and it goes before the editor.
+    updateCheck->start([this](const juce::String& version) {
+        availableUpdate = version;
+        if (content != nullptr)
+            content->repaint();
+    });
+}
+
+void PluginEditor::openDownloadPage()
+{
+    // A constant address of the build, never text from outside.
+    if (updateCheck != nullptr)
+        updateCheck->downloadPageUrl().launchInDefaultBrowser();
+}

@@ -80,27 +80,3 @@ void PluginEditor::initSound()
     processor.applySound(0, zarvo::ChannelParams {}, 0, true, juce::String(), PresetPosition {});
     processor.endEdit();
 }
-
-// ---- Update check
-
-void PluginEditor::startUpdateCheck()
-{
-    availableUpdate.clear();
-    updateCheck = std::make_unique<orvanebramwyn::UpdateCheck>(zarvo::edition::updateProductId,
-                                                               zarvo::edition::productVersion);
-    // Only an editor a host or the standalone program shows asks the web site.
-    if (processor.wrapperType == juce::AudioProcessor::wrapperType_Undefined)
-        return;
-    updateCheck->start([safe = juce::Component::SafePointer<PluginEditor>(this)](const juce::String& version) {
-        if (safe == nullptr)
-            return;
-        safe->availableUpdate = version;
-        safe->content->repaint();
-    });
-}
-
-void PluginEditor::openDownloadPage()
-{
-    if (updateCheck != nullptr)
-        updateCheck->downloadPageUrl().launchInDefaultBrowser();
-}

@@ -15,13 +15,16 @@ PluginEditor::PluginEditor(PluginProcessor& p)
     fillActions();
     hitAnalyser = std::make_unique<ui::HitAnalyser>();
     context.analyser = hitAnalyser.get();
-    content = std::make_unique<Content>(context, actions, makeBrowserActions());
+    browserActions = makeBrowserActions();
+    content = std::make_unique<Content>(context, actions, browserActions);
     addAndMakeVisible(*content);
     tooltipWindow = std::make_unique<juce::TooltipWindow>(content.get(), 600);
 
     settings = std::make_unique<InterfaceSettings>(settingsFile());
     ui::theme::addListener(this);
     applyStoredTheme();
+    content->browser.setPreviewOn(settings->getBool(InterfaceSettings::previewKey, true));
+    content->browser.repaint();
 
     const int width = storedWidth();
     setResizable(true, true);
@@ -55,7 +58,7 @@ PluginEditor::~PluginEditor()
     context.analyser = nullptr;
     hitAnalyser.reset();
     setLookAndFeel(nullptr);
-    updateCheck.reset();
+    updateCheck.reset(); // cancels a fetch in progress and waits for its thread
 }
 
 int PluginEditor::defaultWidth(std::optional<float> displayHeight)
@@ -92,8 +95,6 @@ void PluginEditor::showPage(int newPage)
 
 bool PluginEditor::isBrowserOpen() const { return content->isBrowserOpen(); }
 
-ui::BrowserActions& PluginEditor::getBrowserActions() { return content->getBrowserActions(); }
-
 void PluginEditor::paint(juce::Graphics& g) { g.fillAll(ui::theme::colours()[0]); }
 
 void PluginEditor::resized()
@@ -110,6 +111,8 @@ void PluginEditor::timerCallback()
     pollSettings();
     content->refresh();
     refreshControls();
+    if (content->isBrowserOpen())
+        content->browser.syncWithProcessor();
     processor.freeRetiredPreviews();
 }
 

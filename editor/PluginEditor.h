@@ -78,6 +78,13 @@ public:
     void setTheme(ui::theme::Id theme);
     void setPreview(bool on);
 
+    // Asks for a newer version (only in a host or the standalone program); a found one
+    // shows in the status strip.
+    void startUpdateCheck();
+    void openDownloadPage();
+    juce::String getAvailableUpdate() const { return availableUpdate; }
+    void setAvailableUpdate(const juce::String& version) { availableUpdate = version; }
+
     // Menus, built afresh on each opening. Their items carry ids; choosing one runs
     // the matching handler, which tests call directly.
     enum MainMenuItem {
@@ -133,18 +140,12 @@ public:
     void randomKit();
     juce::Random& getRandom() { return random; }
 
-    // Update check
-    void openDownloadPage();
-    void startUpdateCheck();
-    juce::String getAvailableUpdate() const { return availableUpdate; }
-    void setAvailableUpdate(const juce::String& version) { availableUpdate = version; }
-
     int currentPage() const { return page; }
     bool isBrowserOpen() const;
     bool isEditing() const { return editing; }
     ui::Actions& getActions() { return actions; }
     ui::Context& getContext() { return context; }
-    ui::BrowserActions& getBrowserActions();
+    ui::BrowserActions& getBrowserActions() { return browserActions; }
     Content& getContent() { return *content; }
 
 private:
@@ -159,6 +160,7 @@ private:
     ui::LookAndFeel lookAndFeel;
     ui::Context context;
     ui::Actions actions;
+    ui::BrowserActions browserActions; // the browser has its own copy
     std::unique_ptr<ui::HitAnalyser> hitAnalyser;
     std::unique_ptr<Content> content;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;

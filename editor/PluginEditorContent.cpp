@@ -1,10 +1,14 @@
 #include "editor/PluginEditorContent.h"
 
+#include "editor/update/UpdateCheck.h"
 #include "processor/Edition.h"
 
 PluginEditor::Content::Content(ui::Context& editorContext, ui::Actions& editorActions,
                                ui::BrowserActions browser_)
-    : context(editorContext), actions(editorActions), browserActions(std::move(browser_))
+    : statusStrip(editorContext, editorActions),
+      header(editorContext, editorActions),
+      browser(editorContext, std::move(browser_)),
+      linkText(orvanebramwyn::UpdateCheck::siteUrl())
 {
     if constexpr (!zarvo::edition::single)
         kitPage = std::make_unique<PagePlaceholder>("kit page");
@@ -33,6 +37,7 @@ void PluginEditor::Content::layoutPages(int page)
     const juce::Rectangle<int> pageArea(0, pageTop, designWidth, designHeight - pageTop);
 
     statusStrip.setBounds(0, 0, designWidth, statusHeight);
+    header.tall = kitShows;
     header.setBounds(0, statusHeight, designWidth, headerHeight);
     if (kitPage != nullptr) {
         kitPage->setBounds(pageArea);
@@ -53,9 +58,9 @@ void PluginEditor::Content::layoutPages(int page)
 
 void PluginEditor::Content::refresh()
 {
-    // Each page and strip compares what it would show with what it showed and repaints
-    // only on change; the placeholders have nothing to refresh.
-    juce::ignoreUnused(context, actions);
+    // Each part compares what it would show with what it showed and repaints only on change.
+    statusStrip.refresh();
+    header.refresh();
 }
 
 void PluginEditor::Content::renameChannel(int page, int channel)

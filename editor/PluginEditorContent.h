@@ -2,6 +2,10 @@
 
 #include "editor/PagePlaceholder.h"
 #include "editor/PluginEditor.h"
+#include "ui/Browser.h"
+#include "ui/Header.h"
+#include "ui/LinkText.h"
+#include "ui/StatusStrip.h"
 
 #include <memory>
 #include <vector>
@@ -28,20 +32,16 @@ public:
     void renameChannel(int page, int channel);
     bool isBrowserOpen() const { return browserOpen; }
     void setBrowserOpen(bool open) { browserOpen = open; }
-    ui::BrowserActions& getBrowserActions() { return browserActions; }
 
     void paint(juce::Graphics& g) override;
 
-    PagePlaceholder statusStrip { "status strip" };
-    PagePlaceholder header { "header" };
+    ui::StatusStrip statusStrip;
+    ui::Header header;
     std::unique_ptr<PagePlaceholder> kitPage; // none in the Single edition
     std::vector<std::unique_ptr<PagePlaceholder>> channelPages;
-    PagePlaceholder browser { "browser" };
-    PagePlaceholder linkText { "link" };
+    ui::Browser browser;
+    ui::LinkText linkText;
 
 private:
-    ui::Context& context;
-    ui::Actions& actions;
-    ui::BrowserActions browserActions;
     bool browserOpen = false;
 };

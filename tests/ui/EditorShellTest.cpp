@@ -213,9 +213,30 @@ TEST_F(Shell, BrowserCoversThePageAreaUntilClosedOrAPageIsShown)
     shown.getActions().showPage(0);
     shown.getActions().toggleBrowser(nullptr);
     EXPECT_EQ(boundsOf(content.browser), juce::Rectangle<int>(0, 152, 1440, 748));
+    EXPECT_EQ(content.browser.getTab(), ui::Browser::kitsTab);
+    EXPECT_EQ(content.browser.getChannel(), 0); // from the kit page
     shown.getActions().showPage(0);
     EXPECT_FALSE(shown.isBrowserOpen()); // showing a page closes it
+
+    shown.getActions().showPage(4);
+    shown.getActions().toggleBrowser(nullptr);
+    EXPECT_EQ(content.browser.getChannel(), 3);
+    shown.getActions().toggleBrowser(nullptr);
+    shown.getActions().browseSounds(5, nullptr);
+    EXPECT_EQ(content.browser.getTab(), ui::Browser::soundsTab);
+    EXPECT_EQ(content.browser.getChannel(), 5);
+#else
+    EXPECT_EQ(content.browser.getTab(), ui::Browser::soundsTab);
+    EXPECT_EQ(content.browser.getChannel(), 0);
 #endif
+}
+
+TEST_F(Shell, BrowserAuditionSwitchComesFromTheSettings)
+{
+    EXPECT_TRUE(open().getContent().browser.isPreviewOn()); // on by default
+    close();
+    writeFromOutside(InterfaceSettings::previewKey, false);
+    EXPECT_FALSE(open().getContent().browser.isPreviewOn());
 }
 
 TEST_F(Shell, ReopenedEditorShowsTheLastPageWithTheBrowserClosed)

@@ -351,6 +351,69 @@ TEST_F(ParamControl, MenuItemsAndThePasteRule)
     EXPECT_EQ(choiceItems.getItem().text, "Choose from the list...");
 }
 
+// A host that offers its own items for every parameter (as VST3 hosts do).
+struct FakeHost : juce::AudioProcessorEditorHostContext {
+    struct Menu : juce::HostProvidedContextMenu {
+        explicit Menu(juce::PopupMenu m) : menu(std::move(m)) {}
+        juce::PopupMenu getEquivalentPopupMenu() const override { return menu; }
+        void showNativeMenu(juce::Point<int>) const override {}
+        juce::PopupMenu menu;
+    };
+    std::unique_ptr<juce::HostProvidedContextMenu> getContextMenuForParameter(const juce::AudioProcessorParameter* p) const override
+    {
+        asked = p;
+        return offer ? std::make_unique<Menu>(items) : nullptr;
+    }
+    bool offer = true;
+    juce::PopupMenu items;
+    mutable const juce::AudioProcessorParameter* asked = nullptr;
+};
+
+struct PlainEditor : juce::AudioProcessorEditor {
+    explicit PlainEditor(juce::AudioProcessor& p) : juce::AudioProcessorEditor(p) {}
+};
+
+TEST_F(ParamControl, HostItemsFollowASeparatorWhenTheHostHasAny)
+{
+    PlainEditor editor(*processor);
+    ui::Context withEditor(*processor, &editor);
+    ui::Knob knob(withEditor, 0, param::tone_pitch, 50.0f);
+    auto count = [](const juce::PopupMenu& menu) {
+        int n = 0;
+        for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(knob.buildMenu({})), 5) << "no host context";
+
+    FakeHost host;
+    editor.setHostContext(&host);
+    host.offer = false;
+    EXPECT_EQ(count(knob.buildMenu({})), 5);
+    host.offer = true;
+    juce::PopupMenu::Item separator;
+    separator.isSeparator = true;
+    host.items.addItem(separator);
+    EXPECT_EQ(count(knob.buildMenu({})), 5) << "only separators";
+
+    int automated = 0;
+    host.items.addItem("Show automation", [&automated] { ++automated; });
+    host.items.addItem("Host item 2", false, false, [] {});
+    const auto menu = knob.buildMenu({});
+    EXPECT_EQ(host.asked, knob.getParam());
+    std::vector<juce::PopupMenu::Item> items;
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+        items.push_back(it.getItem());
+    ASSERT_EQ(items.size(), 9u);
+    EXPECT_TRUE(items[5].isSeparator);
+    EXPECT_TRUE(items[6].isSeparator); // the host's own, kept as it gave them
+    EXPECT_EQ(items[7].text, "Show automation");
+    EXPECT_FALSE(items[8].isEnabled);
+    items[7].action();
+    EXPECT_EQ(automated, 1);
+    editor.setHostContext(nullptr);
+}
+
 TEST_F(ParamControl, RightClickShowsTheMenuAtTheControl)
 {
     ui::Knob knob(context, 0, param::tone_pitch, 50.0f);
@@ -370,6 +433,51 @@ TEST_F(ParamControl, MenuActionsDoNothingOnceTheControlIsGone)
         if (it.getItem().action)
             it.getItem().action();
     EXPECT_EQ(valueOf(0, param::tone_pitch), 7);
+}
+
+// Counts the repaints of the component it is attached to.
+struct RepaintCounter : juce::CachedComponentImage {
+    int& count;
+    explicit RepaintCounter(int& n) : count(n) {}
+    void paint(juce::Graphics&) override {}
+    bool invalidateAll() override { return ++count, true; }
+    bool invalidate(const juce::Rectangle<int>&) override { return ++count, true; }
+    void releaseResources() override {}
+};
+
+TEST_F(ParamControl, RefreshRepaintsOnlyWhatChanged)
+{
+    juce::String caption = "A";
+    bool enabled = true;
+    ui::Knob knob(context, 0, param::tone_spectra, 50.0f);
+    knob.labelFunction = [&caption] { return caption; };
+    knob.enabledFunction = [&enabled] { return enabled; };
+    knob.setVisible(true);
+    int repaints = 0;
+    knob.setCachedComponentImage(new RepaintCounter(repaints));
+    repaints = 0;
+
+    knob.refresh();
+    EXPECT_EQ(repaints, 1) << "the first refresh shows everything";
+    knob.refresh();
+    EXPECT_EQ(repaints, 1);
+    preset(0, param::tone_spectra, 70);
+    knob.refresh();
+    knob.refresh();
+    EXPECT_EQ(repaints, 2);
+    caption = "B";
+    knob.refresh();
+    EXPECT_EQ(repaints, 3);
+    enabled = false;
+    knob.refresh();
+    EXPECT_EQ(repaints, 4);
+#if !ZARVO_SINGLE_EDITION
+    preset(3, row::solo, 1); // channel 1 falls silent
+    knob.refresh();
+    EXPECT_EQ(repaints, 5);
+#endif
+    knob.refresh();
+    EXPECT_EQ(repaints, ZARVO_SINGLE_EDITION ? 4 : 5);
 }
 
 TEST_F(ParamControl, TooltipNamesTheParameterAndAnUnusedOne)

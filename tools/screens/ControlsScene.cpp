@@ -7,6 +7,8 @@
 #include "ui/Fonts.h"
 #include "ui/Knob.h"
 #include "ui/LabelledSegments.h"
+#include "ui/LookAndFeel.h"
+#include "ui/NameEntry.h"
 #include "ui/LevelBar.h"
 #include "ui/SetupRow.h"
 #include "ui/Theme.h"
@@ -128,10 +130,40 @@ private:
     std::unique_ptr<ui::ActionText> action;
 };
 
+// The text fields a click opens: a knob's typed value and a channel's name.
+class EntryRow : public juce::Component {
+public:
+    explicit EntryRow(ui::Context& context) : knob(context, 0, param::noise_filter_freq, 50.0f), ctx(context)
+    {
+        addAndMakeVisible(knob);
+    }
+
+    void resized() override
+    {
+        knob.setBounds(rowCaptionWidth, 30, 90, 90);
+        knob.openTextEntry();
+        names.open(*this, {rowCaptionWidth + 130, 60, 200, 20}, 18.0f, ctx, 0);
+    }
+
+    void paint(juce::Graphics& g) override
+    {
+        g.setColour(ui::theme::colours()[2]);
+        g.setFont(ui::textFont(13.0f, true, 0.08f));
+        g.drawText("ENTRY", 8, 0, rowCaptionWidth - 8, getHeight(), juce::Justification::centredLeft);
+    }
+
+private:
+    ui::Knob knob;
+    ui::Context& ctx;
+    ui::NameEntry names;
+};
+
 class ControlsPage : public juce::Component {
 public:
     explicit ControlsPage(PluginProcessor& processor) : context(processor, nullptr)
     {
+        setLookAndFeel(&look);
+        processor.setChannelName(0, "Deep kick");
         // Channel 0 plays normally; the silent row is channel 1 while channel 0 is soloed
         // (the Single edition has no solo: its third row looks like the first).
         const int silentChannel = zarvo::edition::single ? 0 : 1;
@@ -153,13 +185,17 @@ public:
         rows.push_back(std::make_unique<ControlRow>(context, silentChannel, "SILENT", false));
         for (auto& row : rows)
             addAndMakeVisible(*row);
-        setSize(1800, rowHeight * static_cast<int>(rows.size()));
+        addAndMakeVisible(entries);
+        setSize(1800, rowHeight * static_cast<int>(rows.size() + 1));
     }
+
+    ~ControlsPage() override { setLookAndFeel(nullptr); }
 
     void resized() override
     {
         for (size_t i = 0; i < rows.size(); ++i)
             rows[i]->setBounds(0, static_cast<int>(i) * rowHeight, getWidth(), rowHeight);
+        entries.setBounds(0, static_cast<int>(rows.size()) * rowHeight, getWidth(), rowHeight);
     }
 
     void paint(juce::Graphics& g) override { g.fillAll(ui::theme::colours()[0]); }
@@ -167,8 +203,10 @@ public:
 private:
     void set(int channel, int id, int value) { zarvo::host::setIntValue(context.findParam(channel, id), value); }
 
+    ui::LookAndFeel look;
     ui::Context context;
     std::vector<std::unique_ptr<ControlRow>> rows;
+    EntryRow entries { context };
 };
 
 juce::Image renderControls(screens::Setup& setup)

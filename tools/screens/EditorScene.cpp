@@ -4,10 +4,16 @@
 
 namespace {
 
-juce::Image renderEditor(screens::Setup& s, int page, bool browser)
+juce::Image renderEditor(screens::Setup& s, int page, bool browser, bool loaded = false)
 {
     PluginEditor editor(s.processor);
     editor.setSize(PluginEditor::designWidth, PluginEditor::designHeight);
+    if (loaded) {
+        // A factory kit (a library sound in the Single edition), then one edit: the title
+        // and the changed mark show.
+        editor.getActions().stepKit(3);
+        zarvo::host::setIntValue(s.processor.channelParam(0, zarvo::param::tone_pitch), 40);
+    }
     editor.showPage(page);
     if (browser)
         editor.getActions().toggleBrowser(nullptr);
@@ -23,6 +29,7 @@ bool registerPages()
         const auto name = "editor-page" + juce::String(page);
         screens::Registrar(name.toRawUTF8(), [page](screens::Setup& s) { return renderEditor(s, page, false); });
     }
+    screens::Registrar("editor-loaded", [first](screens::Setup& s) { return renderEditor(s, first, false, true); });
     screens::Registrar("editor-browser", [first](screens::Setup& s) { return renderEditor(s, first, true); });
     return true;
 }

@@ -1,11 +1,10 @@
 // zarvo_screens <folder> [name filter]: writes every scene in every theme as
 // <folder>/<scene>-<theme>.png.
 #include "Scene.h"
+#include "platform/IsolatedHome.h"
 #include "ui/Theme.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <string>
 
 namespace {
 
@@ -49,23 +48,21 @@ int main(int argc, char** argv)
         return 2;
     }
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]);
-    if (!folder.createDirectory()) {
+    // Both editions' renderers may create the shared parent folder at the same moment,
+    // and the loser's mkdir fails: one more try then finds the parent there.
+    if (!folder.createDirectory() && !folder.createDirectory()) {
         std::fprintf(stderr, "cannot create %s\n", argv[1]);
         return 1;
     }
     // Never touch the user's own files or the network.
-    std::string home = "/tmp/zarvo-screens-XXXXXX";
-    if (mkdtemp(home.data()) == nullptr)
+    const zarvo::platform::IsolatedHome home;
+    if (!home.isValid())
         return 1;
-    setenv("HOME", home.c_str(), 1);
-    setenv("ORVANEBRAMWYN_NO_UPDATE_CHECK", "1", 1);
-    unsetenv("ZARVO_DRUMS_TEST_DATA_DIR");
 
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI gui;
         result = renderAll(folder, argc > 2 ? juce::String(argv[2]) : juce::String());
     }
-    juce::File(home).deleteRecursively();
     return result;
 }
