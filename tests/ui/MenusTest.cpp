@@ -147,7 +147,7 @@ TEST_F(Menus, SingleMenusOfferSoundsOnly)
     EXPECT_EQ(uitest::menuRows(shown.buildChannelMenu(0)), channel);
 }
 
-TEST_F(Menus, SingleInitSoundClearsThePositionAndInitChannelKeepsIt)
+TEST_F(Menus, SingleInitSoundClearsThePositionWhileInitChannelAndRandomSoundKeepIt)
 {
     auto& shown = open();
     const auto& sounds = FactoryLibrary::instance().sounds();
@@ -158,12 +158,18 @@ TEST_F(Menus, SingleInitSoundClearsThePositionAndInitChannelKeepsIt)
     EXPECT_EQ(processor->getPresetPosition(), position);
     EXPECT_TRUE(shown.isKitModified());
 
+    shown.getBrowserActions().loadSound(sounds[5], 0, 5);
+    const auto name = shown.getActions().kitName();
+    shown.handleChannelMenuItem(0, PluginEditor::randomItem); // "Random sound"
+    EXPECT_EQ(shown.getActions().kitName(), name);
+    EXPECT_TRUE(shown.isKitModified());
+
     shown.handleMainMenuItem(PluginEditor::initSoundItem);
     EXPECT_EQ(processor->getPresetPosition(), PresetPosition {});
     EXPECT_EQ(shown.kitTitle(), "");
     EXPECT_FALSE(shown.isKitModified());
     EXPECT_EQ(processor->captureKit().channels[0], zarvo::ChannelParams {});
-    EXPECT_EQ(undoSteps(*processor), 3);
+    EXPECT_EQ(undoSteps(*processor), 5);
 }
 
 TEST_F(Menus, SingleSoundStepsWalkOneRoleAndWrapAtBothEnds)
