@@ -100,7 +100,16 @@ public:
         browseSoundsItem, // Single edition
         initSoundItem,    // Single edition
     };
-    enum ChannelMenuItem { showChannelItem = 1, playItem, renameItem, browseChannelSounds, randomItem, copyItem, pasteItem, initChannelItem };
+    enum ChannelMenuItem {
+        showChannelItem = 1,
+        playItem,
+        renameItem,
+        browseChannelSounds,
+        randomItem,
+        copyItem,
+        pasteItem,
+        initChannelItem,
+    };
     juce::PopupMenu buildMainMenu();
     juce::PopupMenu buildChannelMenu(int channel);
     void handleMainMenuItem(int item);

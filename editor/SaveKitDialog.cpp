@@ -15,16 +15,17 @@ juce::String slotText(int slot, const juce::String& name)
 
 void colourNameField(juce::TextEditor& field)
 {
-    const auto& palette = ui::theme::colours();
+    using ui::theme::colour;
     const bool red = ui::theme::current() == ui::theme::red;
-    field.setColour(juce::TextEditor::backgroundColourId, palette[25]);
-    field.setColour(juce::TextEditor::textColourId, palette[26]);
-    field.setColour(juce::TextEditor::highlightColourId, red ? palette[2] : palette[26].withAlpha(static_cast<juce::uint8>(0x33)));
-    field.setColour(juce::TextEditor::highlightedTextColourId, palette[26]);
-    field.setColour(juce::TextEditor::outlineColourId, palette[25]);
-    field.setColour(juce::TextEditor::focusedOutlineColourId, palette[25]);
-    field.setColour(juce::TextEditor::shadowColourId, palette[26]);
-    field.applyColourToAllText(palette[26]);
+    field.setColour(juce::TextEditor::backgroundColourId, colour(25));
+    field.setColour(juce::TextEditor::textColourId, colour(26));
+    const auto highlight = red ? colour(2) : colour(26).withAlpha(static_cast<juce::uint8>(0x33));
+    field.setColour(juce::TextEditor::highlightColourId, highlight);
+    field.setColour(juce::TextEditor::highlightedTextColourId, colour(26));
+    field.setColour(juce::TextEditor::outlineColourId, colour(25));
+    field.setColour(juce::TextEditor::focusedOutlineColourId, colour(25));
+    field.setColour(juce::TextEditor::shadowColourId, colour(26));
+    field.applyColourToAllText(colour(26));
 }
 
 } // namespace

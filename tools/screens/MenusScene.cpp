@@ -93,7 +93,7 @@ juce::Image renderMenus(screens::Setup& s)
     }
     juce::Image image(juce::Image::ARGB, width, height, true);
     juce::Graphics g(image);
-    g.fillAll(ui::theme::colours()[0]);
+    g.fillAll(ui::theme::colour(0));
     int x = 20;
     for (const auto& menu : menus) {
         g.drawImageAt(menu, x, 20);
@@ -106,10 +106,10 @@ juce::Image renderMenus(screens::Setup& s)
 {
     juce::Image image(juce::Image::ARGB, 560, 300, true);
     juce::Graphics g(image);
-    g.fillAll(ui::theme::colours()[0]);
+    g.fillAll(ui::theme::colour(0));
     PluginEditor editor(s.processor);
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr) {
-        g.setColour(ui::theme::colours()[1]);
+        g.setColour(ui::theme::colour(1));
         g.drawText("The save dialog is a window: run the renderer on a display (xvfb-run).", image.getBounds(),
                    juce::Justification::centred);
         return image;
