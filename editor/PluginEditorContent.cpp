@@ -65,7 +65,9 @@ void PluginEditor::Content::refresh()
 
 void PluginEditor::Content::renameChannel(int page, int channel)
 {
-    // The placeholders have no rename field; the kit columns and channel pages bring it.
+    // The placeholders have no rename field. With the real pages this becomes: on page 0
+    // with a kit page, kitPage->renameColumn(channel); else, for a channel inside the
+    // page list, channelPages[channel]->rename().
     juce::ignoreUnused(page, channel);
 }
 
