@@ -4,6 +4,7 @@
 #include "editor/PluginEditor.h"
 #include "ui/Browser.h"
 #include "ui/Header.h"
+#include "ui/KitPage.h"
 #include "ui/LinkText.h"
 #include "ui/StatusStrip.h"
 
@@ -37,7 +38,7 @@ public:
 
     ui::StatusStrip statusStrip;
     ui::Header header;
-    std::unique_ptr<PagePlaceholder> kitPage; // none in the Single edition
+    std::unique_ptr<ui::KitPage> kitPage; // none in the Single edition
     std::vector<std::unique_ptr<PagePlaceholder>> channelPages;
     ui::Browser browser;
     ui::LinkText linkText;
