@@ -67,10 +67,13 @@ void PluginEditor::Content::refresh()
 
 void PluginEditor::Content::renameChannel(int page, int channel)
 {
-    // The placeholders have no rename field. With the real pages this becomes: on page 0
-    // with a kit page, kitPage->renameColumn(channel); else, for a channel inside the
-    // page list, channelPages[channel]->rename().
-    juce::ignoreUnused(page, channel);
+    if (page == 0 && kitPage != nullptr) {
+        kitPage->renameColumn(channel);
+        return;
+    }
+    // The channel page placeholders have no rename field yet; with the real pages this
+    // becomes channelPages[channel]->rename() for a channel inside the page list.
+    juce::ignoreUnused(channel);
 }
 
 void PluginEditor::Content::paint(juce::Graphics& g) { g.fillAll(ui::theme::colours()[0]); }

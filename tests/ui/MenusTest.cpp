@@ -4,6 +4,8 @@
 #include "content/FactoryLibrary.h"
 #include "editor/KitPositions.h"
 #include "editor/update/UpdateCheck.h"
+#include "ui/KitColumn.h"
+#include "ui/KitPage.h"
 
 #include <string>
 #include <vector>
@@ -107,6 +109,17 @@ TEST_F(Menus, ShownMenusRunTheChosenItemAndDoNothingWhenDismissed)
     close();
     late(uitest::menuItemId(menus.last, "Init kit"));
     EXPECT_FALSE(processor->canUndo());
+}
+
+TEST_F(Menus, RenameOnTheKitPageOpensTheColumnsNameField)
+{
+    auto& shown = open();
+    shown.showPage(0);
+    auto& column = shown.getContent().kitPage->column(3);
+    ASSERT_FALSE(column.isRenaming());
+    shown.handleChannelMenuItem(3, PluginEditor::renameItem);
+    EXPECT_TRUE(column.isRenaming());
+    EXPECT_FALSE(shown.getContent().kitPage->column(2).isRenaming());
 }
 
 TEST_F(Menus, InitKitAndInitChannelAreOneUndoStepEach)
