@@ -210,22 +210,13 @@ void PluginEditor::setTheme(ui::theme::Id theme)
 
 void PluginEditor::setPreview(bool on) { settings->write(InterfaceSettings::previewKey, on); }
 
-// ---- Left to the menus, dialogs, clipboard and randomising
-
-void PluginEditor::showMainMenu(juce::Component*) {}
-void PluginEditor::showChannelMenu(int, juce::Component*) {}
-void PluginEditor::saveToUserBank() {}
-void PluginEditor::randomKit() {}
-void PluginEditor::randomChannel(int) {}
-void PluginEditor::copyChannel(int) {}
-void PluginEditor::pasteChannel(int) {}
-
 // ---- Update check
 
 void PluginEditor::startUpdateCheck()
 {
     availableUpdate.clear();
-    updateCheck = std::make_unique<orvanebramwyn::UpdateCheck>("zarvo-drums", "0.9.0");
+    updateCheck = std::make_unique<orvanebramwyn::UpdateCheck>(zarvo::edition::updateProductId,
+                                                               zarvo::edition::productVersion);
     if (processor.wrapperType == juce::AudioProcessor::wrapperType_Undefined)
         return;
     // The check reports on the message thread while it exists, and it goes before the editor.

@@ -47,6 +47,11 @@ PluginEditor::~PluginEditor()
     if (editing)
         processor.endEdit();
     juce::PopupMenu::dismissAllActiveMenus();
+    // A save dialog still open is answered as Cancel: nothing is stored.
+    if (auto* dialog = saveDialog.getComponent()) {
+        dialog->setLookAndFeel(nullptr);
+        dialog->exitModalState(0);
+    }
     tooltipWindow.reset();
     content.reset();
     // The analyser's thread stops (waiting for a render in progress) before it goes.
@@ -134,7 +139,3 @@ void PluginEditor::themeChanged()
     sendLookAndFeelChange();
     repaint();
 }
-
-bool PluginEditor::isInterestedInFileDrag(const juce::StringArray&) { return false; }
-
-void PluginEditor::filesDropped(const juce::StringArray&, int, int) {}

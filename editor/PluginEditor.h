@@ -2,6 +2,7 @@
 
 #include "content/Kit.h"
 #include "content/Sound.h"
+#include "content/import/ProgramImport.h"
 #include "processor/PluginProcessor.h"
 #include "ui/Actions.h"
 #include "ui/Context.h"
@@ -81,16 +82,72 @@ public:
     // shows in the status strip.
     void startUpdateCheck();
     void openDownloadPage();
+    juce::String getAvailableUpdate() const { return availableUpdate; }
+    void setAvailableUpdate(const juce::String& version) { availableUpdate = version; }
 
-    // Filled by the menus, dialogs, clipboard and randomising work; until then they do
-    // nothing.
+    // Menus, built afresh on each opening. Their items carry ids; choosing one runs
+    // the matching handler, which tests call directly.
+    enum MainMenuItem {
+        browseKits = 1,
+        saveKit,
+        initKitItem,
+        importItem,
+        undoItem,
+        redoItem,
+        downloadUpdate,
+        checkForUpdates,
+        openSite,
+        browseSoundsItem, // Single edition
+        initSoundItem,    // Single edition
+    };
+    enum ChannelMenuItem {
+        showChannelItem = 1,
+        playItem,
+        renameItem,
+        browseChannelSounds,
+        randomItem,
+        copyItem,
+        pasteItem,
+        initChannelItem,
+    };
+    juce::PopupMenu buildMainMenu();
+    juce::PopupMenu buildChannelMenu(int channel);
+    void handleMainMenuItem(int item);
+    void handleChannelMenuItem(int channel, int item);
     void showMainMenu(juce::Component* target);
     void showChannelMenu(int channel, juce::Component* target);
+    // Shows a menu below the target (the content when none) in the editor's look; the
+    // callback gets the chosen id, 0 when dismissed.
+    void popup(juce::PopupMenu& menu, juce::Component* target, std::function<void(int)> onResult);
+    void initKit();
+    void initSound();
+    void initChannel(int channel);
+
+    // Saving to the USER bank (full edition)
     void saveToUserBank();
-    void randomKit();
-    void randomChannel(int channel);
+    // The dialog saveToUserBank shows, not yet shown (a window: it needs a display).
+    std::unique_ptr<juce::AlertWindow> createSaveDialog();
+    // The save dialog's answer: stores the kit under the cleaned name in the slot and
+    // loads what was stored. False (after an error box) when the bank file could not be
+    // written; then nothing is loaded.
+    bool storeKitInSlot(int slot, const juce::String& nameText);
+    juce::AlertWindow* getSaveDialog() const { return saveDialog.getComponent(); }
+
+    // Importing programs and banks (full edition)
+    void chooseImportFile();
+    void importFile(const juce::File& file);
+    void loadImportedProgram(const zarvo::ProgramResult& program, const juce::String& name);
+    void applyImportedKit(const Kit& kit);
+    void showImportError(juce::Component* associated, const juce::String& message);
+
+    // Clipboard and randomising
     void copyChannel(int channel);
     void pasteChannel(int channel);
+    // The paste itself, from clipboard text; false when the text is refused.
+    bool pasteChannelText(int channel, const juce::String& text);
+    void randomChannel(int channel);
+    void randomKit();
+    juce::Random& getRandom() { return random; }
 
     int currentPage() const { return page; }
     bool isBrowserOpen() const;
@@ -122,6 +179,8 @@ private:
     std::unique_ptr<InterfaceSettings> settings;
     int rememberedWidth = 0;
     int pollTicks = 0;
+    std::unique_ptr<juce::FileChooser> chooser;
+    juce::Component::SafePointer<juce::AlertWindow> saveDialog;
     juce::String availableUpdate;
     std::unique_ptr<orvanebramwyn::UpdateCheck> updateCheck;
 

@@ -68,4 +68,15 @@ void PluginEditor::Content::refresh()
             channelPage->refresh();
 }
 
+void PluginEditor::Content::renameChannel(int page, int channel)
+{
+    if (page == 0 && kitPage != nullptr) {
+        kitPage->renameColumn(channel);
+        return;
+    }
+    // The channel page placeholders have no rename field yet; with the real pages this
+    // becomes channelPages[channel]->rename() for a channel inside the page list.
+    juce::ignoreUnused(channel);
+}
+
 void PluginEditor::Content::paint(juce::Graphics& g) { g.fillAll(ui::theme::colours()[0]); }

@@ -28,6 +28,9 @@ public:
     void layoutPages(int page);
     // Refreshes what is visible (called by the editor's timer).
     void refresh();
+    // Opens the rename field of a channel: in its kit column while the kit page shows
+    // (page 0), else on its channel page; nothing for a channel without a page.
+    void renameChannel(int page, int channel);
     bool isBrowserOpen() const { return browserOpen; }
     void setBrowserOpen(bool open) { browserOpen = open; }
 

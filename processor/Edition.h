@@ -22,6 +22,9 @@ inline constexpr bool single = builtEdition == Edition::single;
 inline constexpr int playedChannels = single ? 1 : 6;
 
 inline constexpr const char* productName = single ? "Zarvo Drums Single" : "Zarvo Drums";
+inline constexpr const char* productVersion = "0.9.0";
+// The id both editions share in the maker's update manifest.
+inline constexpr const char* updateProductId = "zarvo-drums";
 inline constexpr const char* stateType = single ? "ZarvoDrumsSingle" : "ZarvoDrums";
 
 // Engine outputs the resampler carries: the main pair only, or all seven buses.

@@ -19,6 +19,8 @@ namespace zarvo::test {
 
 using Bytes = std::vector<uint8_t>;
 
+// Tests elsewhere (the editor's import) use the builders without the generated files.
+#ifdef ZARVO_IMPORT_FIXTURES
 inline std::string fixturePath(const std::string& name)
 {
     return std::string(ZARVO_IMPORT_FIXTURES) + "/" + name;
@@ -29,6 +31,7 @@ inline Bytes readFixture(const std::string& name)
     std::ifstream in(fixturePath(name), std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+#endif
 
 // A path in the temporary folder that no other test process uses at the same time (the
 // plain and the sanitized test runs go in parallel).
