@@ -23,7 +23,6 @@ PluginEditor::Content::Content(ui::Context& editorContext, ui::Actions& editorAc
         addAndMakeVisible(*channelPage);
     addAndMakeVisible(browser);
     addAndMakeVisible(linkText);
-    linkText.setMouseCursor(juce::MouseCursor::PointingHandCursor);
 
     setComponentID(ui::LookAndFeel::contentId);
     setSize(designWidth, designHeight);
@@ -74,9 +73,10 @@ void PluginEditor::Content::renameChannel(int page, int channel)
         kitPage->renameColumn(channel);
         return;
     }
-    // The channel page placeholders have no rename field yet; with the real pages this
-    // becomes channelPages[channel]->rename() for a channel inside the page list.
-    juce::ignoreUnused(channel);
+    // A channel page shows its own channel (the Single edition's one page shows channel 0).
+    const auto index = static_cast<size_t>(zarvo::edition::single ? 0 : channel);
+    if (channel >= 0 && index < channelPages.size())
+        channelPages[index]->rename();
 }
 
 void PluginEditor::Content::paint(juce::Graphics& g) { g.fillAll(ui::theme::colours()[0]); }

@@ -208,3 +208,18 @@ TEST_F(Menus, SingleSoundStepsWalkOneRoleAndWrapAtBothEnds)
 }
 
 #endif
+
+TEST_F(Menus, RenameOnAChannelPageOpensThatPagesNameField)
+{
+    auto& shown = open();
+    const int channel = zarvo::edition::single ? 0 : 2;
+    shown.showPage(channel + 1);
+    auto& pages = shown.getContent().channelPages;
+    auto& page = *pages[static_cast<size_t>(channel)];
+    ASSERT_EQ(page.nameEditor(), nullptr);
+    shown.handleChannelMenuItem(channel, PluginEditor::renameItem);
+    EXPECT_NE(page.nameEditor(), nullptr);
+    for (size_t other = 0; other < pages.size(); ++other)
+        if (other != static_cast<size_t>(channel))
+            EXPECT_EQ(pages[other]->nameEditor(), nullptr);
+}
