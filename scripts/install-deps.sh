@@ -8,7 +8,7 @@ packages=(
     juce-modules-source libgtest-dev libbenchmark-dev
     libflac-dev libvorbis-dev libogg-dev libcurl4-gnutls-dev
     libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
-    libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
+    libx11-dev libxtst-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
     libgl-dev libgtk-3-dev
     xvfb xauth imagemagick xdotool
     python3 # writes the importer test fixtures

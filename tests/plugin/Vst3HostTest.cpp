@@ -1,37 +1,13 @@
 // Loads the built VST3 bundles through JUCE's own VST3 hosting, as a host would.
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "Bundles.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Bundle {
-    const char* path;
-    const char* name;
-    int parameters; // without the wrapper's bypass parameter
-    int outputBuses;
-};
-
-void PrintTo(const Bundle& bundle, std::ostream* out) { *out << bundle.name; }
-
-const Bundle fullEdition { ZARVO_FULL_VST3, "Zarvo Drums", 215, 7 };
-const Bundle singleEdition { ZARVO_SINGLE_VST3, "Zarvo Drums Single", 37, 1 };
-
 class Vst3Host : public ::testing::TestWithParam<Bundle> {
 protected:
-    std::unique_ptr<juce::AudioPluginInstance> load(const Bundle& bundle)
-    {
-        juce::VST3PluginFormat format;
-        juce::OwnedArray<juce::PluginDescription> types;
-        format.findAllTypesForFile(types, bundle.path);
-        if (types.isEmpty())
-            return nullptr;
-        description = *types[0];
-        juce::String error;
-        auto instance = format.createInstanceFromDescription(description, 48000.0, 512, error);
-        EXPECT_TRUE(error.isEmpty()) << error;
-        return instance;
-    }
+    std::unique_ptr<juce::AudioPluginInstance> load(const Bundle& bundle) { return loadBundle(bundle.path, &description); }
 
     static int userParameterCount(juce::AudioPluginInstance& plugin)
     {
@@ -125,20 +101,11 @@ TEST_P(Vst3Host, StateRoundTripThroughTheHost)
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, Vst3Host, ::testing::Values(fullEdition, singleEdition),
-                         [](const auto& info) { return info.param.parameters == 37 ? "Single" : "Full"; });
+                         [](const auto& info) { return editionName(info.param); });
 
 TEST(Vst3HostEditions, EachEditionRefusesTheOthersState)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
-    juce::VST3PluginFormat format;
-    auto loadBundle = [&format](const char* path) -> std::unique_ptr<juce::AudioPluginInstance> {
-        juce::OwnedArray<juce::PluginDescription> types;
-        format.findAllTypesForFile(types, path);
-        if (types.isEmpty())
-            return nullptr;
-        juce::String error;
-        return format.createInstanceFromDescription(*types[0], 48000.0, 512, error);
-    };
     auto full = loadBundle(ZARVO_FULL_VST3);
     auto single = loadBundle(ZARVO_SINGLE_VST3);
     ASSERT_NE(full, nullptr);
@@ -160,12 +127,7 @@ TEST(Vst3HostEditions, EachEditionRefusesTheOthersState)
 TEST(Vst3HostRouting, AChannelRoutedToAnEnabledAuxPlaysThere)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile(types, ZARVO_FULL_VST3);
-    ASSERT_FALSE(types.isEmpty());
-    juce::String error;
-    auto plugin = format.createInstanceFromDescription(*types[0], 48000.0, 512, error);
+    auto plugin = loadBundle(ZARVO_FULL_VST3);
     ASSERT_NE(plugin, nullptr);
 
     // Channel 1 goes to aux 1 through the state, as a host would restore it: the
