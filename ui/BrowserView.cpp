@@ -14,8 +14,6 @@
 namespace ui {
 namespace {
 
-juce::Colour palette(int n) { return theme::colours()[static_cast<size_t>(n)]; }
-
 juce::Rectangle<float> toFloat(juce::Rectangle<int> r) { return r.toFloat(); }
 
 constexpr int headerHeight = 102;
@@ -63,7 +61,7 @@ juce::Rectangle<int> Browser::detailArea() const { return titleArea().withY(54).
 
 void Browser::applyScrollBarColours()
 {
-    viewport->getVerticalScrollBar().setColour(juce::ScrollBar::thumbColourId, palette(2).withAlpha(static_cast<juce::uint8>(0xB2)));
+    viewport->getVerticalScrollBar().setColour(juce::ScrollBar::thumbColourId, theme::colour(2).withAlpha(static_cast<juce::uint8>(0xB2)));
     viewport->getVerticalScrollBar().setColour(juce::ScrollBar::trackColourId, juce::Colours::transparentBlack);
 }
 
@@ -93,52 +91,52 @@ juce::String Browser::channelDisplayName(int c) const
 
 void Browser::paint(juce::Graphics& g)
 {
-    g.fillAll(palette(0));
-    g.setColour(palette(1));
+    g.fillAll(theme::colour(0));
+    g.setColour(theme::colour(1));
     g.fillRect(0, 0, getWidth(), 2);
-    g.setColour(palette(5));
+    g.setColour(theme::colour(5));
     g.fillRect(leftColumnWidth - 1, 2, 1, getHeight() - 2);
 
     paintTabs(g);
     paintChips(g);
 
-    g.setColour(palette(2));
+    g.setColour(theme::colour(2));
     static const char* const help[] = {"CLICK OR UP / DOWN: HEAR IT", "DOUBLE-CLICK OR ENTER: LOAD",
                                        "ESC: BACK TO THE PAGE"};
     for (int k = 0; k < 3; ++k)
         drawFittedText(g, help[k], juce::Rectangle<float>(28.0f, static_cast<float>(getHeight() - 101 + 19 * k), 204.0f, 19.0f),
                textFont(13.0f, false, 0.045f), juce::Justification::centredLeft);
 
-    g.setColour(palette(1));
+    g.setColour(theme::colour(1));
     drawFittedText(g, titleText(), toFloat(titleArea()), displayFont(22.0f, 0.01f), juce::Justification::centredLeft);
-    g.setColour(palette(2));
+    g.setColour(theme::colour(2));
     drawFittedText(g, describeCursorRow(), toFloat(detailArea()), textFont(14.0f, false, 0.045f),
            juce::Justification::centredLeft);
 
     paintHeaderButtons(g);
     paintCaptions(g);
-    g.setColour(palette(5));
+    g.setColour(theme::colour(5));
     g.fillRect(listLeft, headerHeight - 1, 1124, 1);
 }
 
 void Browser::paintTabs(juce::Graphics& g)
 {
     if (zarvo::edition::single) {
-        g.setColour(palette(1));
+        g.setColour(theme::colour(1));
         drawFittedText(g, "SOUNDS", {28.0f, 22.0f, 204.0f, 30.0f}, displayFont(22.0f, 0.01f), juce::Justification::centredLeft);
         return;
     }
-    g.setColour(palette(1));
+    g.setColour(theme::colour(1));
     g.drawRect(28, 22, 204, 30, 1);
     static const char* const names[] = {"KITS", "SOUNDS"};
     for (int t = 0; t < 2; ++t) {
         const auto area = tabArea(t);
         if (t == tab) {
-            g.setColour(palette(1));
+            g.setColour(theme::colour(1));
             g.fillRect(area);
-            g.setColour(palette(0));
+            g.setColour(theme::colour(0));
         } else {
-            g.setColour(isHovered(area) ? palette(1) : palette(1).withAlpha(static_cast<juce::uint8>(0xEB)));
+            g.setColour(isHovered(area) ? theme::colour(1) : theme::colour(1).withAlpha(static_cast<juce::uint8>(0xEB)));
         }
         drawFittedText(g, names[t], toFloat(area), textFont(14.0f, true, 0.045f), juce::Justification::centred);
     }
@@ -157,11 +155,11 @@ void Browser::paintSoundChips(juce::Graphics& g)
     for (const auto& chip : chips) {
         const auto b = chip.bounds;
         const bool selected = chip.role == roleFilter;
-        juce::Colour text = isHovered(b.toNearestInt()) ? palette(1) : palette(2);
+        juce::Colour text = isHovered(b.toNearestInt()) ? theme::colour(1) : theme::colour(2);
         if (selected) {
-            g.setColour(palette(1));
+            g.setColour(theme::colour(1));
             g.fillRect(b.getX(), b.getY() + 1.0f, b.getWidth(), std::max(b.getHeight() - 2.0f, 0.0f));
-            text = palette(0);
+            text = theme::colour(0);
         }
         g.setColour(text);
         drawFittedText(g, chip.label, {b.getX() + 10.0f, b.getY(), std::max(b.getWidth() - 60.0f, 0.0f), b.getHeight()},
@@ -187,19 +185,19 @@ void Browser::paintKitChips(juce::Graphics& g)
         const bool hovered = isHovered(b.toNearestInt());
         const bool highlighted = static_cast<int>(i) == (chip.isBank ? bankChip : categoryChip);
         if (chip.isBank) {
-            g.setColour(highlighted || hovered ? palette(1) : palette(2));
+            g.setColour(highlighted || hovered ? theme::colour(1) : theme::colour(2));
             drawFittedText(g, chip.label, {b.getX(), b.getY(), std::max(b.getWidth() - 30.0f, 0.0f), b.getHeight()},
                    displayFont(13.0f, 0.02f), juce::Justification::centredLeft);
         } else {
             if (highlighted) {
-                g.setColour(palette(1));
+                g.setColour(theme::colour(1));
                 g.fillRect(b.getX(), b.getY() + 5.0f, 2.0f, b.getHeight() - 10.0f);
             }
-            g.setColour(highlighted || hovered ? palette(1) : palette(2));
+            g.setColour(highlighted || hovered ? theme::colour(1) : theme::colour(2));
             drawFittedText(g, chip.label, {b.getX() + 12.0f, b.getY(), std::max(b.getWidth() - 62.0f, 0.0f), b.getHeight()},
                    textFont(15.0f, highlighted, 0.045f), juce::Justification::centredLeft);
         }
-        g.setColour(palette(2));
+        g.setColour(theme::colour(2));
         drawFittedText(g, chip.countText, b, textFont(14.0f, false, 0.045f), juce::Justification::centredRight);
     }
 }
@@ -208,13 +206,13 @@ void Browser::paintHeaderButtons(juce::Graphics& g)
 {
     const auto toggle = previewToggleArea();
     if (previewOn) {
-        g.setColour(palette(1));
+        g.setColour(theme::colour(1));
         g.fillRect(toggle);
-        g.setColour(palette(0));
+        g.setColour(theme::colour(0));
     } else {
-        g.setColour(isHovered(toggle) ? palette(1) : palette(2));
+        g.setColour(isHovered(toggle) ? theme::colour(1) : theme::colour(2));
         g.drawRect(toggle, 1);
-        g.setColour(palette(1));
+        g.setColour(theme::colour(1));
     }
     drawFittedText(g, "PREVIEW", toFloat(toggle), textFont(14.0f, true, 0.045f), juce::Justification::centred);
 
@@ -222,45 +220,45 @@ void Browser::paintHeaderButtons(juce::Graphics& g)
         paintChannelButtons(g);
 
     const auto load = loadButtonArea();
-    g.setColour(palette(1));
+    g.setColour(theme::colour(1));
     if (isHovered(load)) {
         g.fillRect(load);
-        g.setColour(palette(0));
+        g.setColour(theme::colour(0));
     } else {
         g.drawRect(load, 1);
     }
     drawFittedText(g, "LOAD", toFloat(load), textFont(14.0f, true, 0.045f), juce::Justification::centred);
 
     const auto close = closeButtonArea();
-    g.setColour(isHovered(close) ? palette(1) : palette(2));
+    g.setColour(isHovered(close) ? theme::colour(1) : theme::colour(2));
     drawFittedText(g, "CLOSE", toFloat(close), textFont(14.0f, true, 0.08f), juce::Justification::centredRight);
 }
 
 void Browser::paintChannelButtons(juce::Graphics& g)
 {
-    g.setColour(palette(2));
+    g.setColour(theme::colour(2));
     drawFittedText(g, "LOAD INTO", {962.0f, 22.0f, 80.0f, 26.0f}, textFont(14.0f, false, 0.045f),
            juce::Justification::centredRight);
     g.drawRect(1052, 22, 180, 26, 1);
     for (int c = 0; c < Kit::numChannels; ++c) {
         const auto area = channelButtonArea(c);
         if (c == channel) {
-            g.setColour(palette(1));
+            g.setColour(theme::colour(1));
             g.fillRect(area);
-            g.setColour(palette(0));
+            g.setColour(theme::colour(0));
         } else {
-            g.setColour(isHovered(area) ? palette(1) : palette(1).withAlpha(static_cast<juce::uint8>(0xEB)));
+            g.setColour(isHovered(area) ? theme::colour(1) : theme::colour(1).withAlpha(static_cast<juce::uint8>(0xEB)));
         }
         drawFittedText(g, juce::String(c + 1), toFloat(area), textFont(14.0f, true, 0.045f), juce::Justification::centred);
     }
-    g.setColour(palette(2));
+    g.setColour(theme::colour(2));
     drawFittedText(g, channelDisplayName(channel), {1052.0f, 52.0f, 180.0f, 18.0f}, textFont(13.0f, false, 0.045f),
            juce::Justification::centred);
 }
 
 void Browser::paintCaptions(juce::Graphics& g)
 {
-    g.setColour(palette(2));
+    g.setColour(theme::colour(2));
     const auto font = textFont(12.0f, false, 0.045f);
     auto caption = [&](const juce::String& text, float x, float width) {
         drawFittedText(g, text, {x, 82.0f, width, 16.0f}, font, juce::Justification::centredLeft);
@@ -332,31 +330,31 @@ void Browser::List::paint(juce::Graphics& g)
         switch (row.kind) {
             case bankHeading: {
                 const auto font = displayFont(22.0f, 0.01f);
-                g.setColour(palette(1));
+                g.setColour(theme::colour(1));
                 g.setFont(font);
                 g.drawSingleLineText(row.title, 16, row.y + 40);
                 const float titleWidth = font.getStringWidthFloat(row.title);
-                g.setColour(palette(2));
+                g.setColour(theme::colour(2));
                 drawFittedText(g, row.subTitle, {16.0f + titleWidth + 16.0f, y + 24.0f, 300.0f, 20.0f},
                        textFont(14.0f, false, 0.045f), juce::Justification::centredLeft);
-                g.setColour(palette(1));
+                g.setColour(theme::colour(1));
                 g.fillRect(0, row.y + row.height - 1, w, 1);
                 break;
             }
             case groupHeading: {
                 const auto font = displayFont(13.0f, 0.08f);
-                g.setColour(palette(1));
+                g.setColour(theme::colour(1));
                 drawFittedText(g, row.title, {16.0f, y + 14.0f, 400.0f, 18.0f}, font, juce::Justification::centredLeft);
                 const float titleWidth = std::min(400.0f, font.getStringWidthFloat(row.title));
-                g.setColour(palette(2));
+                g.setColour(theme::colour(2));
                 drawFittedText(g, row.subTitle, {16.0f + titleWidth + 14.0f, y + 14.0f, 200.0f, 18.0f},
                        textFont(13.0f, false, 0.045f), juce::Justification::centredLeft);
-                g.setColour(palette(5));
+                g.setColour(theme::colour(5));
                 g.fillRect(0, row.y + row.height - 1, w, 1);
                 break;
             }
             case messageRow:
-                g.setColour(palette(2));
+                g.setColour(theme::colour(2));
                 drawFittedText(g, row.title, {16.0f, y, std::max(static_cast<float>(w) - 16.0f, 0.0f), h},
                        textFont(15.0f, false, 0.045f), juce::Justification::centredLeft);
                 break;
@@ -371,14 +369,14 @@ void Browser::List::drawRow(juce::Graphics& g, const Row& row, int rowIndex)
     const float y = static_cast<float>(row.y);
     const float h = static_cast<float>(row.height);
     const juce::Rectangle<int> band(0, row.y + 1, w, std::max(row.height - 2, 0));
-    juce::Colour primary = palette(1), secondary = palette(2);
+    juce::Colour primary = theme::colour(1), secondary = theme::colour(2);
     if (rowIndex == browser.cursorRow) {
-        g.setColour(palette(1));
+        g.setColour(theme::colour(1));
         g.fillRect(band);
-        primary = palette(0);
-        secondary = palette(0).withAlpha(static_cast<juce::uint8>(0xCC));
+        primary = theme::colour(0);
+        secondary = theme::colour(0).withAlpha(static_cast<juce::uint8>(0xCC));
     } else if (rowIndex == browser.hoverRow) {
-        g.setColour(palette(2));
+        g.setColour(theme::colour(2));
         g.drawRect(band, 1);
     }
     if (rowIndex == browser.currentRow) {

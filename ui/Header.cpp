@@ -14,8 +14,6 @@
 namespace ui {
 namespace {
 
-juce::Colour palette(int n) { return theme::colours()[static_cast<size_t>(n)]; }
-
 juce::String call(const std::function<juce::String()>& f) { return f ? f() : juce::String(); }
 
 juce::String tabLabel(int n) { return n == 0 ? juce::String("KIT") : juce::String(n); }
@@ -120,12 +118,12 @@ void Header::paint(juce::Graphics& g)
 void Header::paintTitleAndName(juce::Graphics& g)
 {
     const float d = static_cast<float>(getHeight()) - 18.0f;
-    g.setColour(palette(2));
+    g.setColour(theme::colour(2));
     drawFittedText(g, toUpperAscii(call(actions.kitTitle)), {288.0f, d - 10.0f, 400.0f, 20.0f},
                    textFont(14.0f, false, 0.045f), juce::Justification::centredLeft);
 
     const auto arrowColour = [&](juce::Rectangle<float> area) {
-        return hovered(area) ? palette(1) : palette(1).withAlpha(static_cast<juce::uint8>(0xD9));
+        return hovered(area) ? theme::colour(1) : theme::colour(1).withAlpha(static_cast<juce::uint8>(0xD9));
     };
     const auto previous = previousButtonArea();
     drawChevron(g, {previous.getCentreX() - 7.0f, d - 7.0f, 14.0f, 14.0f}, false, arrowColour(previous));
@@ -133,7 +131,7 @@ void Header::paintTitleAndName(juce::Graphics& g)
     const auto name = nameArea();
     const float k = nameFontSize();
     const float n = nameWidth();
-    g.setColour(palette(1));
+    g.setColour(theme::colour(1));
     drawFittedText(g, toUpperAscii(call(actions.kitName)), {name.getX(), d - 0.75f * k, n + 4.0f, 1.5f * k},
                    displayFont(k, 0.01f), juce::Justification::centredLeft);
     if (actions.isKitModified && actions.isKitModified())
@@ -143,7 +141,7 @@ void Header::paintTitleAndName(juce::Graphics& g)
     drawChevron(g, {next.getX() + 6.0f, d - 7.0f, 14.0f, 14.0f}, true, arrowColour(next));
 
     if (hovered(name)) {
-        g.setColour(palette(1).withAlpha(static_cast<juce::uint8>(0x80)));
+        g.setColour(theme::colour(1).withAlpha(static_cast<juce::uint8>(0x80)));
         g.fillRect(name.getX(), d + 0.62f * k, n, 1.0f);
     }
 }
@@ -154,7 +152,7 @@ void Header::paintThemeButtons(juce::Graphics& g)
         const auto box = themeButtonArea(n);
         g.setColour(theme::palette(themeForButton(n))[0]);
         g.fillRect(box);
-        g.setColour(palette(1));
+        g.setColour(theme::colour(1));
         g.drawRect(box, 1.0f);
         if (hovered(themeHitArea(box)))
             g.drawRect(juce::Rectangle<float>(box.getX() - 3.0f, box.getY() - 3.0f, 20.0f, 20.0f), 1.0f);
@@ -163,17 +161,17 @@ void Header::paintThemeButtons(juce::Graphics& g)
 
 void Header::paintTabs(juce::Graphics& g)
 {
-    g.setColour(palette(1));
+    g.setColour(theme::colour(1));
     g.drawRect(pageTabsArea(), 1.0f);
     const int page = actions.currentPage ? actions.currentPage() : 0;
     for (int n = 0; n <= 6; ++n) {
         const auto tab = pageTabArea(n);
         if (n == page) {
-            g.setColour(palette(1));
+            g.setColour(theme::colour(1));
             g.fillRect(tab);
-            g.setColour(palette(0));
+            g.setColour(theme::colour(0));
         } else {
-            g.setColour(hovered(tab) ? palette(1) : palette(1).withAlpha(static_cast<juce::uint8>(0xEB)));
+            g.setColour(hovered(tab) ? theme::colour(1) : theme::colour(1).withAlpha(static_cast<juce::uint8>(0xEB)));
         }
         drawFittedText(g, tabLabel(n), tab, textFont(14.0f, true, 0.045f), juce::Justification::centred);
     }

@@ -12,11 +12,6 @@
 namespace ui {
 namespace {
 
-juce::Colour paletteColour(int entry)
-{
-    return theme::colours()[static_cast<size_t>(entry)];
-}
-
 juce::Font menuFont()
 {
     return textFont(16.0f, false, 0.045f);
@@ -87,7 +82,7 @@ void LookAndFeel::applyTheme()
         { ResizableWindow::backgroundColourId, 0 },
     } };
     for (const auto& [id, entry] : colourIds)
-        setColour(id, paletteColour(entry));
+        setColour(id, theme::colour(entry));
 }
 
 juce::Font LookAndFeel::getTextButtonFont(juce::TextButton&, int)
@@ -112,8 +107,8 @@ juce::Font LookAndFeel::getAlertWindowFont()
 
 void LookAndFeel::drawPopupMenuBackground(juce::Graphics& g, int width, int height)
 {
-    g.fillAll(paletteColour(14));
-    g.setColour(paletteColour(17));
+    g.fillAll(theme::colour(14));
+    g.setColour(theme::colour(17));
     g.drawRect(0, 0, width, height, 1);
 }
 
@@ -138,15 +133,15 @@ void LookAndFeel::drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle<int
                                     const juce::Drawable*, const juce::Colour* textColour)
 {
     if (isSeparator) {
-        g.setColour(paletteColour(17));
+        g.setColour(theme::colour(17));
         g.fillRect(area.getX() + 8, area.getY() + area.getHeight() / 2, std::max(0, area.getWidth() - 16), 1);
         return;
     }
     if (isHighlighted && isActive) {
-        g.setColour(paletteColour(18));
+        g.setColour(theme::colour(18));
         g.fillRect(area);
     }
-    const auto colour = !isActive ? paletteColour(19) : textColour != nullptr ? *textColour : paletteColour(15);
+    const auto colour = !isActive ? theme::colour(19) : textColour != nullptr ? *textColour : theme::colour(15);
     const auto layout = popupItemLayout(area, hasSubMenu, shortcutKeyText.isNotEmpty());
 
     g.setColour(colour);
@@ -158,7 +153,7 @@ void LookAndFeel::drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle<int
 
     g.setFont(menuFont());
     if (shortcutKeyText.isNotEmpty()) {
-        g.setColour(paletteColour(16));
+        g.setColour(theme::colour(16));
         g.drawText(shortcutKeyText, layout.shortcut, juce::Justification::centredRight, true);
     }
     g.setColour(colour);
@@ -168,7 +163,7 @@ void LookAndFeel::drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle<int
 void LookAndFeel::drawPopupMenuSectionHeader(juce::Graphics& g, const juce::Rectangle<int>& area,
                                              const juce::String& sectionName)
 {
-    g.setColour(paletteColour(16));
+    g.setColour(theme::colour(16));
     g.setFont(textFont(13.0f, true, 0.08f));
     const juce::Rectangle<int> textArea(area.getX() + 28, area.getY() + 4, std::max(0, area.getWidth() - 56),
                                         std::max(0, area.getHeight() - 4));
@@ -204,7 +199,7 @@ juce::Font LookAndFeel::getLabelFont(juce::Label&)
 
 void LookAndFeel::drawCornerResizer(juce::Graphics& g, int w, int h, bool isMouseOver, bool isMouseDragging)
 {
-    g.setColour(isMouseOver || isMouseDragging ? paletteColour(1) : paletteColour(2).withAlpha(static_cast<juce::uint8>(0x80)));
+    g.setColour(isMouseOver || isMouseDragging ? theme::colour(1) : theme::colour(2).withAlpha(static_cast<juce::uint8>(0x80)));
     const float side = static_cast<float>(std::min(w, h));
     const auto fw = static_cast<float>(w);
     const auto fh = static_cast<float>(h);
@@ -246,10 +241,10 @@ juce::Rectangle<int> LookAndFeel::getTooltipBounds(const juce::String& tipText, 
 
 void LookAndFeel::drawTooltip(juce::Graphics& g, const juce::String& text, int width, int height)
 {
-    g.fillAll(paletteColour(20));
-    g.setColour(paletteColour(22));
+    g.fillAll(theme::colour(20));
+    g.setColour(theme::colour(22));
     g.drawRect(0, 0, width, height, 1);
-    g.setColour(paletteColour(21));
+    g.setColour(theme::colour(21));
     g.setFont(tooltipFont());
     g.drawText(text, juce::Rectangle<int>(10, 0, std::max(0, width - 20), std::max(0, height)),
                juce::Justification::centredLeft, false);

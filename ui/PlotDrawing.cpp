@@ -12,8 +12,6 @@ namespace {
 constexpr float labelTracking = 0.045f;
 constexpr float markerBoxHeight = 14.0f;
 
-juce::Colour palette(int index) { return theme::colours()[static_cast<size_t>(index)]; }
-
 juce::Font axisFont() { return textFont(11.5f, false, labelTracking); }
 juce::Font markerFont() { return textFont(12.0f, true, labelTracking); }
 
@@ -36,17 +34,17 @@ juce::Colour withAlphaFraction(juce::Colour colour, float alpha)
     return colour.withAlpha(static_cast<juce::uint8>(byte));
 }
 
-juce::Colour gridColour() { return palette(1).withAlpha(static_cast<juce::uint8>(0x24)); }
+juce::Colour gridColour() { return theme::colour(1).withAlpha(static_cast<juce::uint8>(0x24)); }
 
 PlotFrame drawPlotFrame(juce::Graphics& g, juce::Rectangle<float> bounds, const juce::String& title)
 {
     const float line = std::min(bounds.getHeight(), 1.0f);
-    g.setColour(palette(5));
+    g.setColour(theme::colour(5));
     g.fillRect(bounds.withHeight(line));
     const float top = bounds.getY() + line;
     const float rest = bounds.getHeight() - line;
 
-    g.setColour(palette(2));
+    g.setColour(theme::colour(2));
     drawFittedText(g, title, juce::Rectangle<float>(bounds.getX(), top + 4.0f, bounds.getWidth(), 15.0f),
                    textFont(12.0f, false, labelTracking), juce::Justification::topRight);
 
@@ -64,7 +62,7 @@ void drawAxisLabel(juce::Graphics& g, juce::Rectangle<float> strip, float x, con
         left = strip.getRight() - width;
     if (left < strip.getX())
         left = strip.getX();
-    g.setColour(palette(2));
+    g.setColour(theme::colour(2));
     drawFittedText(g, text, juce::Rectangle<float>(left, strip.getY() + 1.0f, width, strip.getHeight() - 1.0f), font,
                    juce::Justification::centred);
 }
@@ -101,7 +99,7 @@ juce::Rectangle<float> markerLabelBox(juce::Rectangle<float> plot, juce::Point<f
 void drawMarker(juce::Graphics& g, juce::Rectangle<float> plot, juce::Point<float> point, const juce::String& text,
                 const CurveYFunction& curveY, float alpha)
 {
-    const juce::Colour colour = withAlphaFraction(palette(1), alpha);
+    const juce::Colour colour = withAlphaFraction(theme::colour(1), alpha);
     g.setColour(colour);
     g.fillRect(juce::Rectangle<float>(point.x - 1.0f, point.y - 5.0f, 2.0f, 10.0f));
 

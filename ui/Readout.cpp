@@ -11,8 +11,6 @@
 namespace ui {
 namespace {
 
-juce::Colour palette(int n) { return theme::colours()[static_cast<size_t>(n)]; }
-
 juce::String parameterName(const juce::RangedAudioParameter& p) { return p.getName(128); }
 
 } // namespace
@@ -77,7 +75,7 @@ float Readout::fittedSize(const Split& value, float width)
 void Readout::paint(juce::Graphics& g)
 {
     const float w = static_cast<float>(getWidth());
-    g.setColour(palette(2));
+    g.setColour(theme::colour(2));
     g.fillRect(0.0f, 0.0f, w, std::min(static_cast<float>(getHeight()), 1.0f));
     drawFittedText(g, captionText(), {0.0f, 13.0f, w, 15.0f}, textFont(12.0f, false, 0.045f),
                    juce::Justification::centredLeft);
@@ -88,7 +86,7 @@ void Readout::paint(juce::Graphics& g)
     const float size = fittedSize(value, w);
     const auto numberFont = displayFont(size, 0.0f);
     const int baseline = juce::roundToInt(0.95f * size + 36.0f);
-    g.setColour(palette(1));
+    g.setColour(theme::colour(1));
     g.setFont(numberFont);
     g.drawSingleLineText(value.number, 0, baseline);
     if (value.unit.isNotEmpty()) {

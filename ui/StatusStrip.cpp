@@ -13,8 +13,6 @@
 namespace ui {
 namespace {
 
-juce::Colour palette(int n) { return theme::colours()[static_cast<size_t>(n)]; }
-
 constexpr int masterLevelId = 102;
 constexpr int levelId = 15;
 constexpr double hitFlashMs = 110.0;
@@ -93,7 +91,7 @@ bool StatusStrip::hovered(juce::Rectangle<float> area) const { return isMouseOve
 void StatusStrip::paint(juce::Graphics& g)
 {
     const double now = juce::Time::getMillisecondCounterHiRes();
-    g.fillAll(palette(7));
+    g.fillAll(theme::colour(7));
     paintMenu(g);
     paintUpdate(g);
     if (zarvo::edition::single)
@@ -101,14 +99,14 @@ void StatusStrip::paint(juce::Graphics& g)
     else
         for (int i = 0; i < 6; ++i)
             paintCell(g, i, now);
-    g.setColour(palette(10));
+    g.setColour(theme::colour(10));
     g.fillRect(1220, 0, 1, 44);
     paintClipAndMaster(g, now);
 }
 
 void StatusStrip::paintMenu(juce::Graphics& g)
 {
-    const auto colour = hovered(menuArea()) ? palette(8) : palette(9);
+    const auto colour = hovered(menuArea()) ? theme::colour(8) : theme::colour(9);
     const auto font = textFont(14.0f, true, 0.08f);
     g.setColour(colour);
     drawFittedText(g, "MENU", {28.0f, 8.0f, 62.0f, 28.0f}, font, juce::Justification::centredLeft);
@@ -126,9 +124,9 @@ void StatusStrip::paintUpdate(juce::Graphics& g)
     if (text.isEmpty())
         return;
     const auto area = updateArea();
-    g.setColour(palette(8));
+    g.setColour(theme::colour(8));
     g.fillRect(area);
-    g.setColour(palette(7));
+    g.setColour(theme::colour(7));
     drawFittedText(g, text, area, textFont(12.0f, true, 0.08f), juce::Justification::centred);
 }
 
@@ -136,11 +134,11 @@ void StatusStrip::paintPad(juce::Graphics& g, int i, double now)
 {
     const float x1 = playButtonArea(i).getX();
     if (now < context.hitFlashUntil[static_cast<size_t>(i)]) {
-        g.setColour(palette(8));
+        g.setColour(theme::colour(8));
         g.fillEllipse(x1, 17.0f, 10.0f, 10.0f);
         return;
     }
-    g.setColour(hovered({x1 - 6.0f, 11.0f, 22.0f, 22.0f}) ? palette(9) : palette(11));
+    g.setColour(hovered({x1 - 6.0f, 11.0f, 22.0f, 22.0f}) ? theme::colour(9) : theme::colour(11));
     g.drawEllipse(x1 + 1.0f, 18.0f, 8.0f, 8.0f, 2.0f);
 }
 
@@ -150,10 +148,10 @@ void StatusStrip::paintCell(juce::Graphics& g, int i, double now)
     const float x0 = cell.getX();
     const auto idx = static_cast<size_t>(i);
     if (painted.page == i + 1) {
-        g.setColour(palette(13));
+        g.setColour(theme::colour(13));
         g.fillRect(cell);
     }
-    g.setColour(palette(10));
+    g.setColour(theme::colour(10));
     g.fillRect(x0, 0.0f, 1.0f, 44.0f);
     paintPad(g, i, now);
 
@@ -161,17 +159,17 @@ void StatusStrip::paintCell(juce::Graphics& g, int i, double now)
     const bool silent = context.isSilent(i);
     const auto numberFont = textFont(14.0f, false, 0.045f);
     const auto number = juce::String(i + 1);
-    g.setColour(silent ? palette(12) : palette(8));
+    g.setColour(silent ? theme::colour(12) : theme::colour(8));
     drawFittedText(g, number, {f, 0.0f, 20.0f, 44.0f}, numberFont, juce::Justification::centredLeft);
     f += numberFont.getStringWidthFloat(number) + 8.0f;
 
     const auto state = context.stateText(i);
     if (state == "SOLO") {
         const float width = badgeWidth(state);
-        drawBadge(g, {f, 14.0f, width, 16.0f}, state, palette(7), true, 8);
+        drawBadge(g, {f, 14.0f, width, 16.0f}, state, theme::colour(7), true, 8);
         f += width + 8.0f;
     } else if (state.isNotEmpty()) {
-        g.setColour(palette(12));
+        g.setColour(theme::colour(12));
         drawFittedText(g, state, {f, 0.0f, 60.0f, 44.0f}, numberFont, juce::Justification::centredLeft);
         f += numberFont.getStringWidthFloat(state) + 8.0f;
     }
@@ -179,20 +177,20 @@ void StatusStrip::paintCell(juce::Graphics& g, int i, double now)
     const float w = x0 + 160.0f - 14.0f - f;
     if (w <= 0.0f)
         return;
-    g.setColour(palette(10));
+    g.setColour(theme::colour(10));
     g.fillRect(f, 19.0f, w, 6.0f);
-    g.setColour(palette(8));
+    g.setColour(theme::colour(8));
     g.fillRect(f, 19.0f, std::max(w * meter[idx], 0.0f), 6.0f);
 }
 
 void StatusStrip::paintSinglePad(juce::Graphics& g, double now)
 {
-    g.setColour(palette(10));
+    g.setColour(theme::colour(10));
     g.fillRect(260, 0, 1, 44);
     paintPad(g, 0, now);
-    g.setColour(palette(10));
+    g.setColour(theme::colour(10));
     g.fillRect(292.0f, 19.0f, 114.0f, 6.0f);
-    g.setColour(palette(8));
+    g.setColour(theme::colour(8));
     g.fillRect(292.0f, 19.0f, std::max(114.0f * meter[0], 0.0f), 6.0f);
 }
 
@@ -200,19 +198,19 @@ void StatusStrip::paintClipAndMaster(juce::Graphics& g, double now)
 {
     const auto clip = clipArea();
     if (now < clipUntil) {
-        g.setColour(palette(23));
+        g.setColour(theme::colour(23));
         g.fillRect(clip);
-        g.setColour(palette(24));
+        g.setColour(theme::colour(24));
     } else {
-        g.setColour(palette(11));
+        g.setColour(theme::colour(11));
         g.drawRect(clip, 1.0f);
-        g.setColour(palette(12));
+        g.setColour(theme::colour(12));
     }
     drawFittedText(g, "CLIP", clip, textFont(14.0f, true, 0.045f), juce::Justification::centred);
 
-    g.setColour(palette(10));
+    g.setColour(theme::colour(10));
     g.fillRect(1376.0f, 19.0f, 44.0f, 6.0f);
-    g.setColour(palette(8));
+    g.setColour(theme::colour(8));
     g.fillRect(1376.0f, 19.0f, std::max(44.0f * masterMeter, 0.0f), 6.0f);
 }
 

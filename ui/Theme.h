@@ -27,6 +27,8 @@ const Palette& palette(Id id);
 // The current theme and its palette (red at start).
 Id current();
 const Palette& colours();
+// Palette colour n of the current theme (0..26).
+inline juce::Colour colour(int n) { return colours()[static_cast<size_t>(n)]; }
 
 class Listener {
 public:

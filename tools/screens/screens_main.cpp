@@ -48,7 +48,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]);
-    if (!folder.createDirectory()) {
+    // Both editions' renderers may create the shared parent folder at the same moment,
+    // and the loser's mkdir fails: one more try then finds the parent there.
+    if (!folder.createDirectory() && !folder.createDirectory()) {
         std::fprintf(stderr, "cannot create %s\n", argv[1]);
         return 1;
     }
