@@ -1,7 +1,8 @@
+#include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
 #include "processor/ProcessorEditorFactory.h"
 
 juce::AudioProcessorEditor* createProcessorEditor(PluginProcessor& processor)
 {
-    return new juce::GenericAudioProcessorEditor(processor);
+    return new PluginEditor(processor);
 }

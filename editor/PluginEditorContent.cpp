@@ -13,7 +13,7 @@ PluginEditor::Content::Content(ui::Context& editorContext, ui::Actions& editorAc
     if constexpr (!zarvo::edition::single)
         kitPage = std::make_unique<PagePlaceholder>("kit page");
     for (int c = 0; c < zarvo::edition::playedChannels; ++c)
-        channelPages.push_back(std::make_unique<PagePlaceholder>("channel page " + juce::String(c + 1)));
+        channelPages.push_back(std::make_unique<ui::ChannelPage>(editorContext, editorActions, c));
 
     addAndMakeVisible(statusStrip);
     addAndMakeVisible(header);
@@ -61,6 +61,9 @@ void PluginEditor::Content::refresh()
     // Each part compares what it would show with what it showed and repaints only on change.
     statusStrip.refresh();
     header.refresh();
+    for (auto& channelPage : channelPages)
+        if (channelPage->isVisible())
+            channelPage->refresh();
 }
 
 void PluginEditor::Content::paint(juce::Graphics& g) { g.fillAll(ui::theme::colours()[0]); }

@@ -3,6 +3,7 @@
 #include "editor/PagePlaceholder.h"
 #include "editor/PluginEditor.h"
 #include "ui/Browser.h"
+#include "ui/ChannelPage.h"
 #include "ui/Header.h"
 #include "ui/LinkText.h"
 #include "ui/StatusStrip.h"
@@ -35,7 +36,7 @@ public:
     ui::StatusStrip statusStrip;
     ui::Header header;
     std::unique_ptr<PagePlaceholder> kitPage; // none in the Single edition
-    std::vector<std::unique_ptr<PagePlaceholder>> channelPages;
+    std::vector<std::unique_ptr<ui::ChannelPage>> channelPages;
     ui::Browser browser;
     ui::LinkText linkText;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vst3Loading.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -20,18 +22,14 @@ inline const Bundle singleEdition { ZARVO_SINGLE_VST3, "Zarvo Drums Single", 37,
 
 inline std::string editionName(const Bundle& bundle) { return bundle.parameters == 37 ? "Single" : "Full"; }
 
-// Loads a bundle through JUCE's VST3 hosting at 48 kHz, 512-sample blocks; null when it
-// does not load.
+// Loads a bundle as a host would (48 kHz, 512-sample blocks); null when it does not load.
 inline std::unique_ptr<juce::AudioPluginInstance> loadBundle(const char* path,
                                                              juce::PluginDescription* description = nullptr)
 {
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile(types, path);
-    if (types.isEmpty())
-        return nullptr;
-    if (description != nullptr)
-        *description = *types[0];
+    juce::PluginDescription found;
     juce::String error;
-    return format.createInstanceFromDescription(*types[0], 48000.0, 512, error);
+    auto instance = loadVst3(path, found, error);
+    if (description != nullptr)
+        *description = found;
+    return instance;
 }

@@ -2,10 +2,13 @@
 // thread keeps playing notes.
 #include "Bundles.h"
 #include "HostDisplay.h"
+#include "platform/UserDataFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -68,7 +71,44 @@ public:
     }
 };
 
+// Where the editor's header shows its page tabs and theme buttons, in the editor's
+// 1440 x 900 design (the window scales it as a whole): below the 44-pixel status strip,
+// the header is 92 high on the kit page and 76 on a channel page; the tabs end at x 1412,
+// the digits' tabs are 39 wide and the wider KIT tab lies left of them. Points are picked
+// a little inside a tab's left edge, away from its label.
+constexpr int designWidth = 1440;
+
+int headerBottom(int page) { return 44 + (page == 0 ? 92 : 76); }
+
+juce::Point<int> tabPoint(int page, int shownPage, int dx)
+{
+    const int top = headerBottom(shownPage) - 35;
+    const int left = page == 0 ? 1412 - 6 * 39 - 30 : 1412 - (7 - page) * 39;
+    return {left + dx, top + 6};
+}
+
+juce::Point<int> themeButtonCentre(int n, int shownPage) { return {1383 + 22 * n, headerBottom(shownPage) - 54}; }
+
+// The shared "Interface.settings" of the per-user folder.
+juce::String storedSetting(const char* key)
+{
+    const auto file = zarvo::platform::userApplicationDataFolder()
+                          .getChildFile("Orvane Bramwyn/Zarvo Drums/Interface.settings");
+    juce::PropertiesFile::Options options;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    return juce::PropertiesFile(file, options).getValue(key);
+}
+
 void pump(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
+
+// Pumps the message loop until the condition holds, for at most three seconds.
+template <typename Condition>
+bool eventually(Condition condition)
+{
+    for (int i = 0; i < 60 && !condition(); ++i)
+        pump(50);
+    return condition();
+}
 
 class Vst3Editor : public ::testing::TestWithParam<Bundle> {
 protected:
@@ -93,9 +133,10 @@ protected:
     juce::AudioProcessorEditor& openEditor()
     {
         editor.reset(plugin->createEditorIfNeeded());
-        if (editor != nullptr)
+        if (editor != nullptr) {
             window = std::make_unique<HostWindow>(*editor);
-        pump(500);
+            eventually([this] { return showsItsOwnPicture(); });
+        }
         return *editor;
     }
 
@@ -113,13 +154,59 @@ protected:
         return display->capture(area.getX(), area.getY(), area.getWidth(), area.getHeight());
     }
 
-    // The editor drew something of its own: many colours, not the host's black or grey.
-    static size_t coloursIn(const testsupport::HostDisplay::Pixels& pixels)
+    // Screen position of a point of the design.
+    juce::Point<int> onScreen(juce::Point<int> design) const
     {
+        const double scale = editor->getWidth() / static_cast<double>(designWidth);
+        return editor->getScreenPosition() + (design.toDouble() * scale).roundToInt();
+    }
+
+    uint32_t colourAt(juce::Point<int> design) const
+    {
+        const auto p = onScreen(design);
+        return display->capture(p.x, p.y, 1, 1).at(0, 0);
+    }
+
+    void click(juce::Point<int> design)
+    {
+        const auto p = onScreen(design);
+        display->click(p.x, p.y);
+        pump(100);
+    }
+
+    // The page tab that lights up (its colour differs from every other tab's); -1 for none.
+    int litTab(int shownPage) const
+    {
+        std::vector<uint32_t> colours;
+        for (int tab = 0; tab <= 6; ++tab)
+            colours.push_back(colourAt(tabPoint(tab, shownPage, 5)));
+        for (int tab = 0; tab <= 6; ++tab)
+            if (std::count(colours.begin(), colours.end(), colours[static_cast<size_t>(tab)]) == 1
+                && std::count(colours.begin(), colours.end(), colours[static_cast<size_t>((tab + 1) % 7)]) == 6)
+                return tab;
+        return -1;
+    }
+
+    // The colour most of the editor shows: its theme's background.
+    uint32_t background() const
+    {
+        const auto pixels = editorOnScreen();
+        std::map<uint32_t, int> counts;
+        for (size_t i = 0; i < pixels.rgb.size(); i += 13)
+            ++counts[pixels.rgb[i]];
+        return std::max_element(counts.begin(), counts.end(),
+                                [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+    }
+
+    // The editor drew something of its own where the host shows it: many colours, not the
+    // host's black or grey.
+    bool showsItsOwnPicture() const
+    {
+        const auto pixels = editorOnScreen();
         std::set<uint32_t> colours;
-        for (size_t i = 0; i < pixels.rgb.size() && colours.size() < 1000; i += 7)
+        for (size_t i = 0; i < pixels.rgb.size() && colours.size() < 100; i += 7)
             colours.insert(pixels.rgb[i]);
-        return colours.size();
+        return colours.size() > 8;
     }
 
     // Waits up to a second of message-loop time for the audio thread to play something.
@@ -150,20 +237,94 @@ TEST_P(Vst3Editor, OpensInAWindowWhileNotesPlay)
     EXPECT_TRUE(shown.isShowing());
     EXPECT_GE(shown.getWidth(), 400);
     EXPECT_GE(shown.getHeight(), 250);
-    EXPECT_GT(coloursIn(editorOnScreen()), 8u) << "the editor's window shows nothing of its own";
+    EXPECT_TRUE(showsItsOwnPicture());
     EXPECT_TRUE(audioFlows());
+
+    // To look at the editor as a host shows it: ZARVO_EDITOR_SCREENSHOT=<folder/name.png>
+    // saves the screen as name-<edition>.png.
+    if (const char* shot = std::getenv("ZARVO_EDITOR_SCREENSHOT"); shot != nullptr) {
+        const juce::File file(shot);
+        const auto target = file.getSiblingFile(file.getFileNameWithoutExtension() + "-" + editionName(GetParam()) + ".png");
+        juce::ChildProcess import;
+        import.start(juce::StringArray { "import", "-window", "root", target.getFullPathName() });
+        import.waitForProcessToFinish(10000);
+    }
 }
 
-TEST_P(Vst3Editor, ResizesWhileNotesPlay)
+TEST_P(Vst3Editor, ResizesWithinItsLimitsWhileNotesPlay)
 {
     auto& shown = openEditor();
-    for (const auto& size : {juce::Point<int>(500, 300), juce::Point<int>(4000, 2500), juce::Point<int>(1200, 750)}) {
-        shown.setSize(size.x, size.y);
+    EXPECT_EQ(shown.getWidth(), 1440); // a first start on a display taller than the design
+    EXPECT_EQ(shown.getHeight(), 900);
+    struct Case {
+        int askedWidth, askedHeight, width, height;
+    };
+    for (const auto& c : {Case{500, 300, 960, 600}, Case{4000, 2500, 2880, 1800}, Case{1200, 750, 1200, 750}}) {
+        shown.setSize(c.askedWidth, c.askedHeight);
         pump(300);
-        EXPECT_TRUE(shown.isShowing());
-        EXPECT_GT(coloursIn(editorOnScreen()), 8u) << size.x;
-        EXPECT_TRUE(audioFlows()) << size.x;
+        EXPECT_EQ(shown.getWidth(), c.width);
+        EXPECT_EQ(shown.getHeight(), c.height);
+        EXPECT_EQ(window->getWidth(), c.width + window->getBorderThickness().getLeftAndRight()); // the host's window follows
+        EXPECT_TRUE(eventually([this] { return showsItsOwnPicture(); })) << c.width;
+        EXPECT_TRUE(audioFlows()) << c.width;
     }
+    // A host asking for other proportions gets the design's.
+    shown.setSize(1100, 900);
+    pump(300);
+    EXPECT_NEAR(shown.getWidth() / static_cast<double>(shown.getHeight()), 1.6, 0.01) << shown.getBounds().toString();
+    shown.setSize(1200, 750);
+    pump(300);
+
+    closeEditor();
+    EXPECT_EQ(storedSetting(GetParam().parameters == 37 ? "widthSingle" : "width"), "1200");
+    EXPECT_EQ(openEditor().getWidth(), 1200);
+}
+
+TEST_P(Vst3Editor, ThemeButtonsSwitchEveryThemeWhileNotesPlay)
+{
+    openEditor();
+    const int page = GetParam().parameters == 37 ? 1 : 0;
+    std::set<uint32_t> seen { background() };
+    std::set<juce::String> keys;
+    for (int round = 0; round < 2; ++round) {
+        // Each button shows the background of the theme it switches to: take one not seen yet.
+        int button = 0;
+        auto shownColour = colourAt(themeButtonCentre(0, page));
+        if (seen.count(shownColour) > 0) {
+            button = 1;
+            shownColour = colourAt(themeButtonCentre(1, page));
+        }
+        click(themeButtonCentre(button, page));
+        EXPECT_TRUE(eventually([&] { return background() == shownColour; })) << round;
+        seen.insert(background());
+        keys.insert(storedSetting("theme"));
+        EXPECT_TRUE(audioFlows()) << round;
+    }
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(keys.size(), 2u);
+    for (const auto& key : keys)
+        EXPECT_TRUE(key == "red" || key == "black" || key == "white") << key;
+}
+
+// The Single edition has one page and no tabs.
+using Vst3FullEditor = Vst3Editor;
+
+TEST_P(Vst3FullEditor, PageTabsSwitchEveryPageWhileNotesPlay)
+{
+    openEditor();
+    int shown = 0;
+    for (int page : {1, 2, 3, 4, 5, 6, 0}) {
+        click(tabPoint(page, shown, 10));
+        shown = page;
+        EXPECT_TRUE(eventually([&] { return litTab(shown) == page; })) << "page " << page << ": tab " << litTab(shown);
+        EXPECT_TRUE(audioFlows()) << page;
+    }
+    // The next editor opens on the page the last one showed.
+    click(tabPoint(4, shown, 10));
+    ASSERT_TRUE(eventually([&] { return litTab(4) == 4; }));
+    closeEditor();
+    openEditor();
+    EXPECT_EQ(litTab(4), 4);
 }
 
 TEST_P(Vst3Editor, StateSurvivesWithTheEditorOpen)
@@ -187,13 +348,16 @@ TEST_P(Vst3Editor, ClosesAndOpensAgain)
 {
     for (int round = 0; round < 3; ++round) {
         openEditor();
-        EXPECT_GT(coloursIn(editorOnScreen()), 8u) << round;
+        EXPECT_TRUE(showsItsOwnPicture()) << round;
         closeEditor();
         EXPECT_TRUE(audioFlows()) << round;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, Vst3Editor, ::testing::Values(fullEdition, singleEdition),
+                         [](const auto& info) { return editionName(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(Editions, Vst3FullEditor, ::testing::Values(fullEdition),
                          [](const auto& info) { return editionName(info.param); });
 
 } // namespace
