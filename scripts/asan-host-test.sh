@@ -13,7 +13,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address \
       -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=address \
       -DCMAKE_MODULE_LINKER_FLAGS=-fsanitize=address
-cmake --build "$build" --parallel "$(nproc)" --target zarvo_vst3_host_tests
+cmake --build "$build" --parallel "${ZARVO_JOBS:-$(nproc)}" --target zarvo_vst3_host_tests
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <map>
@@ -130,14 +131,15 @@ protected:
         EXPECT_EQ(testsupport::HostDisplay::errorCount(), errorsBefore) << testsupport::HostDisplay::lastError();
     }
 
-    juce::AudioProcessorEditor& openEditor()
+    // The editor in a host window, once it shows; null when the plug-in made none.
+    juce::AudioProcessorEditor* openEditor()
     {
         editor.reset(plugin->createEditorIfNeeded());
         if (editor != nullptr) {
             window = std::make_unique<HostWindow>(*editor);
             eventually([this] { return showsItsOwnPicture(); });
         }
-        return *editor;
+        return editor.get();
     }
 
     void closeEditor()
@@ -233,7 +235,8 @@ protected:
 TEST_P(Vst3Editor, OpensInAWindowWhileNotesPlay)
 {
     ASSERT_TRUE(plugin->hasEditor());
-    auto& shown = openEditor();
+    ASSERT_NE(openEditor(), nullptr);
+    auto& shown = *editor;
     EXPECT_TRUE(shown.isShowing());
     EXPECT_GE(shown.getWidth(), 400);
     EXPECT_GE(shown.getHeight(), 250);
@@ -253,7 +256,8 @@ TEST_P(Vst3Editor, OpensInAWindowWhileNotesPlay)
 
 TEST_P(Vst3Editor, ResizesWithinItsLimitsWhileNotesPlay)
 {
-    auto& shown = openEditor();
+    ASSERT_NE(openEditor(), nullptr);
+    auto& shown = *editor;
     EXPECT_EQ(shown.getWidth(), 1440); // a first start on a display taller than the design
     EXPECT_EQ(shown.getHeight(), 900);
     struct Case {
@@ -277,12 +281,13 @@ TEST_P(Vst3Editor, ResizesWithinItsLimitsWhileNotesPlay)
 
     closeEditor();
     EXPECT_EQ(storedSetting(GetParam().parameters == 37 ? "widthSingle" : "width"), "1200");
-    EXPECT_EQ(openEditor().getWidth(), 1200);
+    ASSERT_NE(openEditor(), nullptr);
+    EXPECT_EQ(editor->getWidth(), 1200);
 }
 
 TEST_P(Vst3Editor, ThemeButtonsSwitchEveryThemeWhileNotesPlay)
 {
-    openEditor();
+    ASSERT_NE(openEditor(), nullptr);
     const int page = GetParam().parameters == 37 ? 1 : 0;
     std::set<uint32_t> seen { background() };
     std::set<juce::String> keys;
@@ -311,7 +316,7 @@ using Vst3FullEditor = Vst3Editor;
 
 TEST_P(Vst3FullEditor, PageTabsSwitchEveryPageWhileNotesPlay)
 {
-    openEditor();
+    ASSERT_NE(openEditor(), nullptr);
     int shown = 0;
     for (int page : {1, 2, 3, 4, 5, 6, 0}) {
         click(tabPoint(page, shown, 10));
@@ -323,13 +328,13 @@ TEST_P(Vst3FullEditor, PageTabsSwitchEveryPageWhileNotesPlay)
     click(tabPoint(4, shown, 10));
     ASSERT_TRUE(eventually([&] { return litTab(4) == 4; }));
     closeEditor();
-    openEditor();
+    ASSERT_NE(openEditor(), nullptr);
     EXPECT_EQ(litTab(4), 4);
 }
 
 TEST_P(Vst3Editor, StateSurvivesWithTheEditorOpen)
 {
-    openEditor();
+    ASSERT_NE(openEditor(), nullptr);
     auto* level = plugin->getParameters()[0];
     level->setValueNotifyingHost(0.25f);
     juce::MemoryBlock state;
@@ -347,7 +352,7 @@ TEST_P(Vst3Editor, StateSurvivesWithTheEditorOpen)
 TEST_P(Vst3Editor, ClosesAndOpensAgain)
 {
     for (int round = 0; round < 3; ++round) {
-        openEditor();
+        ASSERT_NE(openEditor(), nullptr);
         EXPECT_TRUE(showsItsOwnPicture()) << round;
         closeEditor();
         EXPECT_TRUE(audioFlows()) << round;
