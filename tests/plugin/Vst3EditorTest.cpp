@@ -144,6 +144,13 @@ protected:
 
     void closeEditor()
     {
+        // JUCE 7's embedding of the plug-in's window answers each of its configure events
+        // with a message that points at the embedding component and runs later: take the
+        // editor out of the window and let those messages run before the editor goes.
+        if (window != nullptr) {
+            window->clearContentComponent();
+            pump(100);
+        }
         window.reset();
         editor.reset();
         pump(100);
