@@ -19,6 +19,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -44,9 +45,10 @@ void loadHeavyKit(DrumEngine& engine)
     }
 }
 
-std::unique_ptr<DrumEngine> makeEngine(bool heavy)
+std::unique_ptr<DrumEngine> makeEngine(bool heavy, bool reference = false)
 {
     auto engine = std::make_unique<DrumEngine>(false);
+    engine->useReferencePath(reference);
     if (heavy)
         loadHeavyKit(*engine);
     engine->setHostTempo(tempo, true);
@@ -109,13 +111,51 @@ void hostLoop(benchmark::State& state, double rate, bool allOutputs, bool heavy,
     state.counters["block ms"] = blockSize * 1e3 / rate;
 }
 
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void fastBesideReference(benchmark::State& state, double rate, bool allOutputs, bool heavy)
+{
+    auto fastEngine = makeEngine(heavy);
+    auto referenceEngine = makeEngine(heavy, true);
+    HostRenderer fast(*fastEngine, rate, allOutputs);
+    HostRenderer reference(*referenceEngine, rate, allOutputs);
+    const double blocks = static_cast<double>(state.max_iterations);
+    for (HostRenderer* r : {&fast, &reference})
+        r->schedule(sixteenths(warmUpSeconds + blocks * blockSize / rate, r->hostRate()));
+    std::vector<float> block(static_cast<size_t>(blockSize * fast.outputCount()));
+    for (double t = 0; t < warmUpSeconds; t += blockSize / rate) {
+        fast.render(block.data(), blockSize);
+        reference.render(block.data(), blockSize);
+    }
+    double fastSeconds = 0.0, referenceSeconds = 0.0;
+    for (auto _ : state) {
+        double t = cpuSeconds();
+        fast.render(block.data(), blockSize);
+        fastSeconds += cpuSeconds() - t;
+        t = cpuSeconds();
+        reference.render(block.data(), blockSize);
+        referenceSeconds += cpuSeconds() - t;
+        benchmark::DoNotOptimize(block.data());
+    }
+    const double audio = static_cast<double>(state.iterations()) * blockSize / rate;
+    state.counters["fast x realtime"] = audio / fastSeconds;
+    state.counters["reference x realtime"] = audio / referenceSeconds;
+    state.counters["fast / reference"] = referenceSeconds / fastSeconds;
+}
+
 } // namespace
 
 // This machine's speed varies from run to run: every case runs five times and reports
 // the median with the spread (min and max of each counter; "x realtime" max is the
 // fastest run, "worst block ms" max the slowest block of all).
-#define HOST_LOOP(name, ...)                                                                                     \
-    BENCHMARK_CAPTURE(hostLoop, name, __VA_ARGS__)                                                               \
+#define HOST_LOOP(name, ...) HOST_LOOP_OF(hostLoop, name, __VA_ARGS__)
+#define HOST_LOOP_OF(function, name, ...)                                                                        \
+    BENCHMARK_CAPTURE(function, name, __VA_ARGS__)                                                               \
         ->Unit(benchmark::kMicrosecond)                                                                          \
         ->Repetitions(5)                                                                                         \
         ->ReportAggregatesOnly(true)                                                                             \
@@ -127,3 +167,5 @@ HOST_LOOP(b_heavy_kit_14_outputs_44k1, 44100.0, true, true, 0)->Iterations(block
 HOST_LOOP(b_heavy_kit_14_outputs_48k, 48000.0, true, true, 0)->Iterations(blocksFor(48000));
 HOST_LOOP(b_heavy_kit_14_outputs_96k, 96000.0, true, true, 0)->Iterations(blocksFor(96000));
 HOST_LOOP(d_heavy_kit_and_2_previews_48k, 48000.0, true, true, 2)->Iterations(blocksFor(48000));
+HOST_LOOP_OF(fastBesideReference, e_default_kit_main_pair_48k, 48000.0, false, false)->Iterations(blocksFor(48000));
+HOST_LOOP_OF(fastBesideReference, e_heavy_kit_14_outputs_48k, 48000.0, true, true)->Iterations(blocksFor(48000));

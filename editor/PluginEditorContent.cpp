@@ -11,7 +11,7 @@ PluginEditor::Content::Content(ui::Context& editorContext, ui::Actions& editorAc
       linkText(orvanebramwyn::UpdateCheck::siteUrl())
 {
     if constexpr (!zarvo::edition::single)
-        kitPage = std::make_unique<PagePlaceholder>("kit page");
+        kitPage = std::make_unique<ui::KitPage>(editorContext, editorActions);
     for (int c = 0; c < zarvo::edition::playedChannels; ++c)
         channelPages.push_back(std::make_unique<ui::ChannelPage>(editorContext, editorActions, c));
 
@@ -61,6 +61,8 @@ void PluginEditor::Content::refresh()
     // Each part compares what it would show with what it showed and repaints only on change.
     statusStrip.refresh();
     header.refresh();
+    if (kitPage != nullptr && kitPage->isVisible())
+        kitPage->refresh();
     for (auto& channelPage : channelPages)
         if (channelPage->isVisible())
             channelPage->refresh();

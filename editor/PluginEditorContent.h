@@ -1,10 +1,10 @@
 #pragma once
 
-#include "editor/PagePlaceholder.h"
 #include "editor/PluginEditor.h"
 #include "ui/Browser.h"
 #include "ui/ChannelPage.h"
 #include "ui/Header.h"
+#include "ui/KitPage.h"
 #include "ui/LinkText.h"
 #include "ui/StatusStrip.h"
 
@@ -35,7 +35,7 @@ public:
 
     ui::StatusStrip statusStrip;
     ui::Header header;
-    std::unique_ptr<PagePlaceholder> kitPage; // none in the Single edition
+    std::unique_ptr<ui::KitPage> kitPage; // none in the Single edition
     std::vector<std::unique_ptr<ui::ChannelPage>> channelPages;
     ui::Browser browser;
     ui::LinkText linkText;

@@ -10,7 +10,11 @@ struct ClickVoice {
     void setup(int32_t type, int32_t level); // at every hit and echo hit
     void trigger(int32_t hitLevel);
     int32_t tick(int32_t noiseSample);       // after the mixer; returns output
+    // Nothing excites the click and its filter holds only zeros: a tick changes nothing.
+    bool atRest() const { return (toneAmp | pulse | noiseAmp | previousExcitation | output) == 0; }
     void stepA();                            // stage counter odd
+    // Amplitudes and pulse at 0 stay there: stepA changes nothing.
+    bool excitationIdle() const { return (toneAmp | noiseAmp | pulse) == 0; }
     void stepB();                            // mod 4 == 2
     void stepC();                            // mod 16 == 8
 

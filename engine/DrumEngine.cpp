@@ -22,6 +22,14 @@ int64_t noiseTerm(int32_t n, int32_t shift)
     return sat40((int64_t{n} << std::min(-static_cast<int64_t>(shift), int64_t{24})) << 16);
 }
 
+bool silent(const std::array<int64_t, numChannels>& v)
+{
+    int64_t bits = 0;
+    for (int64_t x : v)
+        bits |= x;
+    return bits == 0;
+}
+
 } // namespace
 
 DrumEngine::DrumEngine(bool timedControlMode) : timedControl(timedControlMode), mix(timedControlMode)
@@ -42,6 +50,7 @@ DrumEngine::DrumEngine(bool timedControlMode) : timedControl(timedControlMode), 
         setupChannel(c);
         tones[at(c)].setSetup(toneSetupFor(params[at(c)]), 0);
     }
+    useReferencePath(reference);
 }
 
 // ---- Tick -------------------------------------------------------------------------
@@ -64,11 +73,16 @@ void DrumEngine::tick(std::span<int32_t, numOutputs> out, const UnitOverrides* o
         const int32_t b = routes[c].output;
         bus[c] = buses[static_cast<size_t>(b)] ? b : 0;
     }
-    mix.mix(previousOutputs, bus, out);
+    // Six silent channels mix to silence on every bus.
+    if (!reference && silent(previousOutputs))
+        std::fill(out.begin(), out.end(), 0);
+    else
+        mix.mix(previousOutputs, bus, out);
     previousOutputs = outputs;
 
     for (int32_t c = 0; c < numChannels; ++c)
-        clicks[at(c)].tick(noiseSamples[at(c)]);
+        if (reference || !clicks[at(c)].atRest())
+            clicks[at(c)].tick(noiseSamples[at(c)]);
 
     ++smoothingCounter;
     ++clock;
@@ -88,17 +102,26 @@ void DrumEngine::tick(std::span<int32_t, numOutputs> out, const UnitOverrides* o
 void DrumEngine::runChannelPaths(const UnitOverrides* overrides, ChannelTaps* taps)
 {
     for (size_t c = 0; c < numChannels; ++c)
-        noiseChannels[c].tick(noiseSamples[c]);
+        if (reference || !noiseChannels[c].atRest())
+            noiseChannels[c].tick(noiseSamples[c]);
     std::array<int64_t, numChannels> tone{};
     for (size_t c = 0; c < numChannels; ++c)
         tone[c] = tones[c].tick();
 
+    // A channel whose units all give 0 and whose equalizer rests gives 0 (every stage
+    // maps 0 to 0 there, so its taps read 0 as well): its arithmetic is skipped on the
+    // fast path.
+    const bool mayRest = !reference && overrides == nullptr;
     std::array<int64_t, numChannels> u{}, x{}, y{}, z{};
     for (size_t c = 0; c < numChannels; ++c) {
         int64_t t = tone[c];
         int32_t n = noiseChannels[c].output;
         int32_t s = noiseChannels[c].rangeShift;
         int32_t k = clicks[c].output;
+        if (mayRest && (t | n | k) == 0 && distortions[c].amount == 0 && equalizers[c].atRest()) {
+            outputs[c] = 0;
+            continue;
+        }
         if (overrides != nullptr) {
             const UnitOverride& o = (*overrides)[c];
             t = o.tone;
@@ -110,9 +133,8 @@ void DrumEngine::runChannelPaths(const UnitOverrides* overrides, ChannelTaps* ta
         x[c] = u[c] >> 2;
         y[c] = distortions[c].process(x[c]);
         z[c] = pack(y[c] + (int64_t{k} << 16));
-    }
-    for (size_t c = 0; c < numChannels; ++c)
         outputs[c] = equalizers[c].process(z[c]);
+    }
 
     if (taps != nullptr) {
         auto& tap = *taps;
@@ -134,8 +156,11 @@ void DrumEngine::dispatchStages(int32_t c)
     ClickVoice& click = clicks[at(c)];
     ToneVoice& tone = tones[at(c)];
     if ((counter & 1) != 0) {
-        noiseChannel.envelopeStep();
-        click.stepA();
+        // On the fast path, steps that would change nothing are left out.
+        if (reference || !noiseChannel.envelopeIdle())
+            noiseChannel.envelopeStep();
+        if (reference || !click.excitationIdle())
+            click.stepA();
         tone.stepFast();
     } else if (counter % 4 == 2) {
         click.stepB();
@@ -164,6 +189,13 @@ EchoChannelSettings DrumEngine::echoSettings() const
         settings.amount[c] = params[c][param::echo_amount];
     }
     return settings;
+}
+
+void DrumEngine::useReferencePath(bool useReference)
+{
+    reference = useReference;
+    for (ToneVoice& tone : tones)
+        tone.useShortcuts(!reference);
 }
 
 bool DrumEngine::echoesPending() const

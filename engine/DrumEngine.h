@@ -7,6 +7,7 @@
 #include "engine/Distortion.h"
 #include "engine/EchoQueue.h"
 #include "engine/EngineLayout.h"
+#include "engine/EnginePath.h"
 #include "engine/Equalizer.h"
 #include "engine/Mixer.h"
 #include "engine/NoiseChannel.h"
@@ -68,6 +69,14 @@ public:
 
     // Whether echo repeats are still to come.
     bool echoesPending() const;
+
+    // Selects the plain scalar code (true) or the fast path (false) for the ticks that
+    // follow; both give the same output bits. Engines start on the fast path unless
+    // referencePathForced().
+    void useReferencePath(bool reference);
+    bool onReferencePath() const { return reference; }
+    // Whether the fast path runs the channels in vector lanes.
+    bool vectorLanes() const { return !reference && vectorLanesAvailable(); }
 
     bool noiseIndependent = false;
     bool echoSync = true;
@@ -133,6 +142,7 @@ private:
     uint16_t timedEchoSteps() const;
 
     const bool timedControl;
+    bool reference = referencePathForced();
     int32_t master = 127;
     int32_t echoTempoStep = 90;
     int32_t division = 2;

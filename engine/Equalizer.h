@@ -11,6 +11,7 @@ struct Equalizer {
 
     void set(int32_t frequencyStep, int32_t gainStep); // 0..50, 0..48
     int64_t process(int64_t word);                     // word in, word out
+    bool atRest() const { return (low | band) == 0; }  // then 0 in gives 0 out
 
     int32_t centreCoef = 0;
     int32_t widthCoef = 0;

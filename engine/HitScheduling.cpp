@@ -70,8 +70,9 @@ void DrumEngine::controlStep()
     std::array<bool, numChannels> restart{};
     for (const TriggerEvent& event : pending)
         restart[at(event.channel)] = true;
-    for (int32_t c = 0; c < numChannels; ++c)
-        restart[at(c)] = restart[at(c)] || echoes.isDue(time, c);
+    if (!echoes.empty())
+        for (int32_t c = 0; c < numChannels; ++c)
+            restart[at(c)] = restart[at(c)] || echoes.isDue(time, c);
 
     for (int32_t c = 0; c < numChannels; ++c) {
         tones[at(c)].countDownWave();

@@ -66,7 +66,15 @@ struct NoiseChannel {
 
     void trigger(int32_t level, bool echo);
     void tick(int32_t noiseSample);
+    // No envelope, no filter state, output 0: a tick changes nothing.
+    bool atRest() const
+    {
+        return ((level >> 16) | enveloped | output | stage1.lp | stage1.a | stage1.b | stage1.hp | stage1.bp |
+                stage2.lp | stage2.a | stage2.b | stage2.hp | stage2.bp) == 0;
+    }
     void envelopeStep();       // stage counter odd
+    // The envelope sits at 0 with nothing to add and no peak to reach: a step changes nothing.
+    bool envelopeIdle() const { return ((level >> 16) | inc | target) == 0; }
     void filterEnvelopeStep(); // stage counter mod 32 == 16
     void rangeStep();          // low byte of stage counter == 0x80
     void choke();

@@ -1,22 +1,17 @@
 #include "engine/OutputResampler.h"
 #include "engine/EngineLayout.h"
 
+#include "engine/ResamplerDesign.h"
 #include "engine/ResamplerKernels.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstddef>
-#include <numbers>
-#include <numeric>
+#include <cstring>
 
 namespace zarvo {
 namespace {
-
-constexpr int64_t engineClock = 78'000'000; // the engine rate is engineClock / 2048
-constexpr double kaiserBeta = 10.06126;
-constexpr int32_t wideHalfLength = 32;
-constexpr double wideCutoff = 0.4986871794871795; // 50 Hz below the engine's Nyquist frequency
 
 // Floor division for a positive divisor (C++ division truncates toward zero).
 int64_t floorDiv(int64_t a, int64_t b)
@@ -50,40 +45,6 @@ int32_t designRate(double rate)
                       OutputResampler::maxDesignRate);
 }
 
-// Modified Bessel function of order 0 as its power series, summed until a term
-// falls below 1e-17 of the sum, at most 99 terms.
-double besselI0(double x)
-{
-    double sum = 1.0;
-    double term = 1.0;
-    for (int k = 1; k < 99; ++k) {
-        const double q = x / (2.0 * k);
-        term *= q * q;
-        sum += term;
-        if (term < 1e-17 * sum)
-            break;
-    }
-    return sum;
-}
-
-// One prototype coefficient at distance d (in engine frames) from the window centre.
-double prototype(double d, int32_t halfLength, double cutoff, double i0Beta)
-{
-    const double a = halfLength;
-    if (std::fabs(d) >= a)
-        return 0.0;
-    const double twoFc = 2.0 * cutoff;
-    const double x = twoFc * d;
-    double sinc = 1.0;
-    if (x != 0.0) {
-        const double t = x * std::numbers::pi;
-        sinc = std::sin(t) / t;
-    }
-    const double ratio = d / a;
-    const double w = besselI0(kaiserBeta * std::sqrt(1.0 - ratio * ratio));
-    return (w * (twoFc * sinc)) / i0Beta;
-}
-
 } // namespace
 
 void OutputResampler::prepare(double rate, int32_t channelCount)
@@ -91,24 +52,14 @@ void OutputResampler::prepare(double rate, int32_t channelCount)
     hostRate_ = designRate(rate);
     channels_ = std::clamp(channelCount, 1, maxChannels);
 
-    const int64_t hostClock = static_cast<int64_t>(hostRate_) * 2048;
-    const int64_t g = std::gcd(hostClock, engineClock);
-    up_ = hostClock / g;
-    down_ = engineClock / g;
-
-    if (up_ >= down_) {
-        cutoff_ = wideCutoff;
-        halfLength_ = wideHalfLength;
-    } else {
-        const double r = static_cast<double>(down_) / static_cast<double>(up_);
-        halfLength_ = static_cast<int32_t>(std::ceil(32.0 * r));
-        const double halfRate = hostRate_ * 0.5;
-        cutoff_ = ((halfRate - 3985.9375 / r) + halfRate) * 0.5 / engineRate;
-    }
-    taps_ = 2 * halfLength_;
+    if (design_ == nullptr || design_->hostRate != hostRate_)
+        design_ = sharedResamplerDesign(hostRate_);
+    up_ = design_->up;
+    down_ = design_->down;
+    cutoff_ = design_->cutoff;
+    halfLength_ = design_->halfLength;
+    taps_ = design_->taps;
     latency_ = static_cast<int32_t>(ceilDiv(static_cast<int64_t>(halfLength_) * up_, down_));
-
-    designFilter();
 
     const int64_t minimumRing = taps_ + 2 * (down_ / up_) + 64;
     ringSize_ = static_cast<int32_t>(std::bit_ceil(static_cast<uint64_t>(minimumRing)));
@@ -117,6 +68,12 @@ void OutputResampler::prepare(double rate, int32_t channelCount)
     ring_.assign(static_cast<size_t>(2 * ringSize_) * static_cast<size_t>(laneStride_), 0.0f);
     scratch_.assign(static_cast<size_t>(resampling::maxGroupFrames) * static_cast<size_t>(taps_), 0.0f);
     wideRegisters_ = resampling::wideRegistersAvailable();
+    skipsSilence_ = !reference_;
+    mainPairPath_ = !reference_ && !design_->pairTaps.empty() && resampling::pairKernelAvailable();
+    if (mainPairPath_)
+        pairRing_.assign(static_cast<size_t>(4 * ringSize_), 0.0f);
+    else
+        pairRing_ = {};
     // Frames n and n + C - 1 lie at most ceil((C - 1) M / L) input frames apart; the
     // window of frame n survives while that plus the input pushed beyond the last
     // frame's need is at most ringSize - taps. That excess is kept below
@@ -126,6 +83,9 @@ void OutputResampler::prepare(double rate, int32_t channelCount)
     batchLimit_ = static_cast<int32_t>(std::clamp<int64_t>(spread, 1, maxBatch));
     pushed_ = 0;
     produced_ = 0;
+    loudest_ = loudestPair_ = -1;
+    scanned_ = 0;
+    tapSet_ = floorDiv(-static_cast<int64_t>(latency_), up_) * -up_ - latency_;
 
     // Output frame 0 by the defining divisions; later frames by stepping.
     const int64_t t = -static_cast<int64_t>(latency_) * down_;
@@ -151,43 +111,82 @@ void OutputResampler::advancePosition()
         phase_ -= phaseCount;
         ++inputFrame_;
     }
+    if (++tapSet_ == up_)
+        tapSet_ = 0;
 }
 
-void OutputResampler::designFilter()
+float OutputResampler::coefficient(int32_t phase, int32_t tap) const
 {
-    const size_t rows = phaseCount + 1;
-    std::vector<double> c(rows * static_cast<size_t>(taps_));
-    const double i0Beta = besselI0(kaiserBeta);
-    for (int32_t k = 0; k <= phaseCount; ++k) {
-        const double centre = (halfLength_ - 1) + static_cast<double>(k) / phaseCount;
-        for (int32_t i = 0; i < taps_; ++i)
-            c[rowStart(k) + i] = prototype(centre - i, halfLength_, cutoff_, i0Beta);
-    }
-
-    // Normalise so that the phases 0..1023 average to unity gain.
-    double s = 0.0;
-    for (size_t idx = 0; idx < rowStart(phaseCount); ++idx)
-        s += c[idx];
-    const double scale = phaseCount / s;
-
-    coefficients_.resize(c.size());
-    deltas_.assign(c.size(), 0.0f);
-    for (size_t idx = 0; idx < c.size(); ++idx)
-        coefficients_[idx] = static_cast<float>(scale * c[idx]);
-    for (size_t idx = 0; idx < rowStart(phaseCount); ++idx)
-        deltas_[idx] = static_cast<float>((c[idx + static_cast<size_t>(taps_)] - c[idx]) * scale);
+    return design_->coefficients[design_->rowStart(phase) + static_cast<size_t>(tap)];
 }
+
+float OutputResampler::delta(int32_t phase, int32_t tap) const
+{
+    return design_->deltas[design_->rowStart(phase) + static_cast<size_t>(tap)];
+}
+
+namespace {
+
+// Fixed-size copies for the two channel counts the plug-in uses, so they compile to
+// a few moves instead of a library call.
+void copyFrame(const float* frame, int32_t channels, float* to)
+{
+    if (channels == 14)
+        std::memcpy(to, frame, 14 * sizeof(float));
+    else if (channels == 2)
+        std::memcpy(to, frame, 2 * sizeof(float));
+    else
+        std::copy_n(frame, channels, to);
+}
+
+// Any value but +0 and -0 (NaN included) counts as sound.
+bool anySound(const float* frame, int32_t channels)
+{
+    uint32_t bits = 0;
+    for (int32_t c = 0; c < channels; ++c)
+        bits |= std::bit_cast<uint32_t>(frame[c]);
+    return (bits & 0x7FFFFFFFu) != 0;
+}
+
+} // namespace
 
 void OutputResampler::pushFrame(const float* frame)
 {
     if (channels_ == 0)
         return;
     const auto p = static_cast<size_t>(pushed_ & (ringSize_ - 1));
-    float* first = ring_.data() + p * static_cast<size_t>(laneStride_);
-    float* mirror = first + static_cast<size_t>(ringSize_) * static_cast<size_t>(laneStride_);
-    std::copy(frame, frame + channels_, first);
-    std::copy(frame, frame + channels_, mirror);
+    if (!pairOnly()) {
+        float* first = ring_.data() + p * static_cast<size_t>(laneStride_);
+        float* mirror = first + static_cast<size_t>(ringSize_) * static_cast<size_t>(laneStride_);
+        copyFrame(frame, channels_, first);
+        copyFrame(frame, channels_, mirror);
+    }
+    if (mainPairPath_) {
+        float* pair = pairRing_.data() + 2 * p;
+        pair[0] = pair[2 * ringSize_] = frame[0];
+        pair[1] = pair[2 * ringSize_ + 1] = channels_ > 1 ? frame[1] : 0.0f;
+    }
+    // With the pair path the main pair is watched here and the rest only when a pull
+    // needs it (scanLoudness).
+    if (skipsSilence_ && anySound(frame, mainPairPath_ ? std::min(channels_, 2) : channels_))
+        (mainPairPath_ ? loudestPair_ : loudest_) = pushed_;
     ++pushed_;
+}
+
+// The last frame with sound in any channel. On the pair path, frames pushed since the
+// last call are read back from the ring; frames older than the ring can lie in no
+// window any more.
+int64_t OutputResampler::scanLoudness()
+{
+    if (!mainPairPath_)
+        return loudest_;
+    for (int64_t f = std::max(scanned_, pushed_ - ringSize_); f < pushed_; ++f) {
+        const auto p = static_cast<size_t>(f & (ringSize_ - 1));
+        if (anySound(ring_.data() + p * static_cast<size_t>(laneStride_), channels_))
+            loudest_ = f;
+    }
+    scanned_ = pushed_;
+    return std::max(loudest_, loudestPair_);
 }
 
 int64_t OutputResampler::inputNeeded(int64_t n) const
@@ -210,8 +209,8 @@ int32_t OutputResampler::computeGroup(int32_t frames, int32_t lanes, float* sums
         // of the first `latency` frames.
         const int64_t start = (inputFrame_ - halfLength_ + 1) & (ringSize_ - 1);
         windows[g] = ring_.data() + static_cast<size_t>(start) * static_cast<size_t>(laneStride_);
-        const float* c = coefficients_.data() + rowStart(static_cast<int32_t>(phase_));
-        const float* d = deltas_.data() + rowStart(static_cast<int32_t>(phase_));
+        const float* c = design_->coefficients.data() + design_->rowStart(static_cast<int32_t>(phase_));
+        const float* d = design_->deltas.data() + design_->rowStart(static_cast<int32_t>(phase_));
         const float f = static_cast<float>(phaseFraction_) / static_cast<float>(up_);
         resampling::interpolateTaps(c, d, f, taps_, scratch_.data() + static_cast<size_t>(g) * static_cast<size_t>(taps_),
                                     wideRegisters_);
@@ -224,13 +223,61 @@ int32_t OutputResampler::computeGroup(int32_t frames, int32_t lanes, float* sums
 
 void OutputResampler::nextFrame(float* out, uint32_t mask) { nextFrames(out, 1, mask); }
 
+// Main-pair frames in groups: each vector register holds the left and right sums of
+// four (or eight) consecutive frames, whose windows start at most three (seven) input
+// frames apart as L >= M, so one load of the ring rows and a lane permutation feed
+// them all; the tap sets come precomputed in the matching layout.
+int32_t OutputResampler::computePairGroups(int32_t frames, float* out, uint32_t live)
+{
+    const resampling::PairGroup group = resampling::pairGroup(frames);
+    // Fewer than four frames still run a group of four; the frames past `frames` are
+    // computed from whatever the ring holds there and dropped, and the position steps
+    // back to the first of them.
+    const int32_t kept = std::min(frames, group.frames);
+    const float* windows[8];
+    const float* tapColumns[8];
+    int32_t offsets[resampling::maxPairFrames];
+    const Position keptEnd = [&] {
+        Position end{};
+        for (int32_t r = 0; r * group.perRegister < group.frames; ++r) {
+            const int64_t first = inputFrame_;
+            const int64_t start = (inputFrame_ - halfLength_ + 1) & (ringSize_ - 1);
+            windows[r] = pairRing_.data() + 2 * start;
+            tapColumns[r] = design_->pairColumn(tapSet_);
+            for (int32_t i = 0; i < group.perRegister; ++i) {
+                if (r * group.perRegister + i == kept)
+                    end = position();
+                offsets[r * group.perRegister + i] = static_cast<int32_t>(inputFrame_ - first);
+                advancePosition();
+            }
+        }
+        return kept == group.frames ? position() : end;
+    }();
+    setPosition(keptEnd);
+    float sums[2 * resampling::maxPairFrames];
+    group.kernel(tapColumns, ResamplerDesign::pairRow, taps_, windows, offsets, sums);
+    for (int32_t f = 0; f < kept; ++f) {
+        float* frame = out + static_cast<ptrdiff_t>(f) * channels_;
+        if (channels_ > 2)
+            std::fill(frame + 2, frame + channels_, 0.0f);
+        frame[0] = (live & 1u) != 0 ? sums[2 * f] : 0.0f;
+        if (channels_ > 1)
+            frame[1] = (live & 2u) != 0 ? sums[2 * f + 1] : 0.0f;
+    }
+    produced_ += kept;
+    return kept;
+}
+
 void OutputResampler::nextFrames(float* out, int32_t count, uint32_t mask)
 {
     if (channels_ == 0 || count <= 0)
         return;
     const uint32_t every = (1u << channels_) - 1u;
     const uint32_t live = mask & every;
-    if (live == 0) {
+    const bool pairMask = mainPairPath_ && (live & ~3u) == 0;
+    // A window of silent input sums to exactly +0, as every tap is finite; later
+    // frames' windows start no earlier, so the whole batch is silent.
+    if (live == 0 || (skipsSilence_ && windowSilent(pairMask ? loudestPair_ : scanLoudness()))) {
         std::fill(out, out + static_cast<ptrdiff_t>(count) * channels_, 0.0f);
         for (int32_t n = 0; n < count; ++n)
             advancePosition();
@@ -242,12 +289,16 @@ void OutputResampler::nextFrames(float* out, int32_t count, uint32_t mask)
     const int32_t lanes = std::clamp(needed, resampling::minLanes, laneStride_);
     float sums[resampling::maxGroupFrames * resampling::sumStride];
     for (int32_t done = 0; done < count;) {
+        if (pairMask) {
+            done += computePairGroups(count - done, out + static_cast<ptrdiff_t>(done) * channels_, live);
+            continue;
+        }
         const int32_t frames = computeGroup(count - done, lanes, sums);
         for (int32_t g = 0; g < frames; ++g, ++done) {
             float* frame = out + static_cast<ptrdiff_t>(done) * channels_;
             const float* sum = sums + g * resampling::sumStride;
             if (live == every) {
-                std::copy(sum, sum + channels_, frame);
+                copyFrame(sum, channels_, frame);
                 continue;
             }
             std::fill(frame, frame + channels_, 0.0f);

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "engine/EnginePath.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace zarvo {
+
+struct ResamplerDesign;
 
 // Converts engine frames (38085.9375 Hz, up to 16 channels) to the host rate by an
 // exact rational ratio L/M and a polyphase Kaiser-windowed sinc of 1024 phases with
@@ -20,7 +25,12 @@ namespace zarvo {
 // side instead; each frame and channel keeps its own chain in the same order, so the
 // result is bit for bit what frame-by-frame computation gives.
 //
-// `prepare` is the only operation that allocates; push and pull never do.
+// The filter design of a rate is shared by every resampler of that rate in the
+// process (it is read-only once built). Where the ratio allows, the design also holds
+// every output frame's interpolated tap set, which the main-pair path reads instead of
+// interpolating, and a window of input that is all zero yields zeros without a sum.
+//
+// `prepare` is the only operation that allocates or locks; push and pull never do.
 class OutputResampler {
 public:
     static constexpr int32_t maxChannels = 16;
@@ -65,6 +75,12 @@ public:
     // plus one: as much as rendering up to a block's start can run ahead.
     int32_t batchSlack() const { return static_cast<int32_t>(down_ / up_) + 3; }
 
+    // Selects the plain path (true) or the fast one (false) from the next prepare on;
+    // both give the same output bits. Resamplers start on the fast path unless
+    // referencePathForced().
+    void useReferencePath(bool reference) { reference_ = reference; }
+    bool onReferencePath() const { return reference_; }
+
     int32_t hostRate() const { return hostRate_; }
     int64_t up() const { return up_; }
     int64_t down() const { return down_; }
@@ -78,15 +94,36 @@ public:
     int64_t produced() const { return produced_; }
 
     // Stored filter rows, phase 0..phaseCount, tap 0..taps()-1.
-    float coefficient(int32_t phase, int32_t tap) const { return coefficients_[rowStart(phase) + tap]; }
-    float delta(int32_t phase, int32_t tap) const { return deltas_[rowStart(phase) + tap]; }
+    float coefficient(int32_t phase, int32_t tap) const;
+    float delta(int32_t phase, int32_t tap) const;
+    // Whether main-pair pulls run the kernel that reads precomputed tap sets.
+    bool mainPairPath() const { return mainPairPath_; }
+    // The design in use, shared with every resampler of the same rate.
+    const ResamplerDesign* design() const { return design_.get(); }
 
 private:
-    size_t rowStart(int32_t phase) const { return static_cast<size_t>(phase) * static_cast<size_t>(taps_); }
     void designFilter();
     int32_t computeGroup(int32_t frames, int32_t lanes, float* sums);
+    int32_t computePairGroups(int32_t frames, float* out, uint32_t live);
     void advancePosition();
+    bool windowSilent(int64_t loudest) const { return loudest < inputFrame_ - halfLength_ + 1; }
+    int64_t scanLoudness();
+    // At most two channels on the main-pair path: only the pair ring is read.
+    bool pairOnly() const { return mainPairPath_ && channels_ <= 2; }
 
+    struct Position {
+        int64_t inputFrame, phase, phaseFraction, tapSet;
+    };
+    Position position() const { return {inputFrame_, phase_, phaseFraction_, tapSet_}; }
+    void setPosition(const Position& p)
+    {
+        inputFrame_ = p.inputFrame;
+        phase_ = p.phase;
+        phaseFraction_ = p.phaseFraction;
+        tapSet_ = p.tapSet;
+    }
+
+    bool reference_ = referencePathForced();
     int32_t hostRate_ = 0;
     int64_t up_ = 1;
     int64_t down_ = 1;
@@ -95,16 +132,23 @@ private:
     int32_t taps_ = 0;
     int32_t latency_ = 0;
     double cutoff_ = 0.0; // as a fraction of the engine rate
-    std::vector<float> coefficients_;
-    std::vector<float> deltas_;
+    std::shared_ptr<const ResamplerDesign> design_;
     int32_t ringSize_ = 0;
     int32_t laneStride_ = 0; // floats per ring row: channels rounded up to a power of two, at least 4
     std::vector<float> ring_;
+    std::vector<float> pairRing_; // main pair only, two floats per frame, mirrored like ring_
+    bool mainPairPath_ = false;   // both as chosen by the last prepare
+    bool skipsSilence_ = false;
     std::vector<float> scratch_; // interpolated tap sets of one group of output frames
     int32_t batchLimit_ = 1;
     bool wideRegisters_ = false; // 8-lane kernels where the processor has them
     int64_t pushed_ = 0;
     int64_t produced_ = 0;
+    // The last pushed frames holding a sample other than 0 (fast path): in any channel,
+    // known up to frame scanned_ on the pair path, and in the main pair there.
+    int64_t loudest_ = -1;
+    int64_t loudestPair_ = -1;
+    int64_t scanned_ = 0;
 
     // Where output frame `produced_` sits: engine position (produced_ - latency) M / L
     // = inputFrame_ + (phase_ + phaseFraction_ / L) / phaseCount. Stepped by exact
@@ -115,6 +159,7 @@ private:
     int64_t stepFrames_ = 0;   // M / L
     int64_t stepPhase_ = 0;    // ((M mod L) x phaseCount) / L
     int64_t stepFraction_ = 0; // ((M mod L) x phaseCount) mod L
+    int64_t tapSet_ = 0;       // (produced_ - latency) mod L: the precomputed tap set of the frame
 };
 
 } // namespace zarvo

@@ -171,8 +171,27 @@ void PartialBankWave::updateRates(const ToneFrame& frame)
     }
 }
 
+// A linear step by 0 keeps a word that is not negative; an exponential step keeps a
+// word below 2^16 (its high half, the multiplicand, is 0).
+bool PartialBankWave::envelopesIdle(const ToneFrame& frame) const
+{
+    if (punchRate != 0 || punchWord < 0)
+        return false;
+    uint32_t bits = 0;
+    if (frame.setup.decayType == 1) {
+        for (size_t i = 0; i < 16; ++i)
+            bits |= static_cast<uint32_t>(partialRate[i]) | (static_cast<uint32_t>(partialWord[i]) & 0x80000000u);
+        return bits == 0;
+    }
+    for (size_t i = 0; i < 16; ++i)
+        bits |= static_cast<uint32_t>(partialWord[i]);
+    return (bits >> 16) == 0;
+}
+
 void PartialBankWave::stepEnvelopes(const ToneFrame& frame)
 {
+    if (frame.skipSilence && envelopesIdle(frame))
+        return;
     punchWord = linearDecayStep(punchWord, punchRate);
     // One plain loop per decay type, so each runs as vector arithmetic.
     const size_t n = partialsOf(frame);
@@ -189,9 +208,35 @@ void PartialBankWave::stepFast(const ToneFrame& frame) { stepEnvelopes(frame); }
 void PartialBankWave::stepMid(const ToneFrame& frame) { stepEnvelopes(frame); }
 void PartialBankWave::stepSlow(const ToneFrame& frame) {}
 
+namespace {
+
+// Whether the high halves of the first n envelope words are all 0.
+bool silentWords(const std::array<int32_t, 16>& words, size_t n)
+{
+    uint32_t bits = 0;
+    for (size_t k = 0; k < n; ++k)
+        bits |= static_cast<uint32_t>(words[k]);
+    return (bits >> 16) == 0;
+}
+
+} // namespace
+
 int64_t PartialBankWave::tick(const ToneFrame& frame)
 {
     const int64_t punch = highHalf(punchWord);
+    // Every product below is 0 when the envelopes' high halves are: only the phases move.
+    if (frame.skipSilence && punch == 0) {
+        if (!isHarmonic(frame) && silentWords(partialWord, 16)) {
+            for (size_t k = 0; k < 16; ++k)
+                phase[k] = static_cast<uint16_t>(phase[k] + frame.increment[k]);
+            return 0;
+        }
+        if (isHarmonic(frame) && silentWords(partialWord, 2)) { // the sum reads two partials
+            phase[0] = static_cast<uint16_t>(phase[0] + frame.increment[0]);
+            phase[1] = static_cast<uint16_t>(phase[1] + frame.increment[1]);
+            return 0;
+        }
+    }
     if (isHarmonic(frame)) {
         const int64_t s0 = sineInterpolated(phase[0]);
         const int64_t s1 = sineInterpolated(phase[1]);

@@ -43,6 +43,7 @@ struct PartialBankWave {
 private:
     void prepareDecays(const ToneFrame& frame);
     void stepEnvelopes(const ToneFrame& frame);
+    bool envelopesIdle(const ToneFrame& frame) const;
 
     static constexpr std::array<int32_t, 16> filled(int32_t v)
     {

@@ -1,5 +1,7 @@
 #include "engine/ResamplerKernels.h"
 
+#include "engine/EnginePath.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -151,6 +153,67 @@ Group wideGroup(int32_t frames)
 #endif
 
 #ifdef ZARVO_AVX_KERNELS
+template <int Registers>
+__attribute__((target("avx2"))) void pairSums(const float* const* tapColumns, int64_t tapStride, int32_t taps,
+                                              const float* const* windows, const int32_t* offsets, float* sums)
+{
+    __m256 acc[Registers];
+    __m256i lanes[Registers];
+    for (int r = 0; r < Registers; ++r) {
+        acc[r] = _mm256_setzero_ps();
+        const int32_t* o = offsets + 4 * r;
+        lanes[r] = _mm256_setr_epi32(2 * o[0], 2 * o[0] + 1, 2 * o[1], 2 * o[1] + 1, 2 * o[2], 2 * o[2] + 1,
+                                     2 * o[3], 2 * o[3] + 1);
+    }
+    int32_t j = 0; // as in the other kernels: the loop runs at least once
+    do {
+        for (int r = 0; r < Registers; ++r) {
+            const __m256 rows = _mm256_loadu_ps(windows[r] + 2 * static_cast<ptrdiff_t>(j));
+            const __m256 x = _mm256_permutevar8x32_ps(rows, lanes[r]);
+            const __m256 s = _mm256_loadu_ps(tapColumns[r] + j * tapStride);
+            acc[r] = _mm256_add_ps(acc[r], _mm256_mul_ps(s, x));
+        }
+    } while (++j < taps);
+    for (int r = 0; r < Registers; ++r)
+        _mm256_storeu_ps(sums + 8 * r, acc[r]);
+}
+
+// Sixteen lanes: eight frames to a register.
+template <int Registers>
+__attribute__((target("avx512f"))) void pairSumsWide(const float* const* tapColumns, int64_t tapStride,
+                                                     int32_t taps, const float* const* windows,
+                                                     const int32_t* offsets, float* sums)
+{
+    __m512 acc[Registers];
+    __m512i lanes[Registers];
+    for (int r = 0; r < Registers; ++r) {
+        acc[r] = _mm512_setzero_ps();
+        alignas(64) int32_t index[16];
+        for (int lane = 0; lane < 16; ++lane)
+            index[lane] = 2 * offsets[8 * r + lane / 2] + lane % 2;
+        lanes[r] = _mm512_load_si512(index);
+    }
+    int32_t j = 0;
+    do {
+        for (int r = 0; r < Registers; ++r) {
+            const __m512 rows = _mm512_loadu_ps(windows[r] + 2 * static_cast<ptrdiff_t>(j));
+            const __m512 x = _mm512_permutexvar_ps(lanes[r], rows);
+            const __m512 s = _mm512_loadu_ps(tapColumns[r] + j * tapStride);
+            acc[r] = _mm512_add_ps(acc[r], _mm512_mul_ps(s, x));
+        }
+    } while (++j < taps);
+    for (int r = 0; r < Registers; ++r)
+        _mm512_storeu_ps(sums + 16 * r, acc[r]);
+}
+
+bool sixteenLanesAvailable()
+{
+    static const bool available = __builtin_cpu_supports("avx512f") != 0;
+    return available;
+}
+#endif
+
+#ifdef ZARVO_AVX_KERNELS
 __attribute__((target("avx"))) void interpolateWide(const float* c, const float* d, float fraction, int32_t taps,
                                                     float* out)
 {
@@ -197,6 +260,22 @@ Group groupKernel(int32_t lanes, int32_t frames, bool wide)
     (void)wide;
     return lanes <= 4 ? narrowGroup<4>(frames) : lanes <= 8 ? narrowGroup<8>(frames) : narrowGroup<16>(frames);
 }
+
+PairGroup pairGroup(int32_t frames)
+{
+#ifdef ZARVO_AVX_KERNELS
+    if (sixteenLanesAvailable() && frames >= 8)
+        return frames >= 64   ? PairGroup{pairSumsWide<8>, 64, 8}
+               : frames >= 32 ? PairGroup{pairSumsWide<4>, 32, 8}
+                              : PairGroup{pairSumsWide<1>, 8, 8};
+    return frames >= 16 ? PairGroup{pairSums<4>, 16, 4} : PairGroup{pairSums<1>, 4, 4};
+#else
+    (void)frames;
+    return {nullptr, 4, 4};
+#endif
+}
+
+bool pairKernelAvailable() { return vectorLanesAvailable(); } // the lane permutations are AVX2
 
 bool wideRegistersAvailable()
 {

@@ -32,6 +32,26 @@ Group groupKernel(int32_t lanes, int32_t frames, bool wide);
 void interpolateTaps(const float* coefficients, const float* deltas, float fraction, int32_t taps, float* out,
                      bool wide);
 
+// Main-pair kernels: each register holds the left and right sums of `perRegister`
+// consecutive output frames (4 in 8-lane registers, 8 in 16-lane ones). Register r
+// sums frames f = perRegister x r + i: for channel ch,
+//   sums[2f + ch] = sum over j of tapColumns[r][j * tapStride + 2i + ch]
+//                                  x windows[r][2 (j + offsets[f]) + ch],
+// one term at a time in order of j from 0, as the other kernels do.
+using PairKernel = void (*)(const float* const* tapColumns, int64_t tapStride, int32_t taps,
+                            const float* const* windows, const int32_t* offsets, float* sums);
+struct PairGroup {
+    PairKernel kernel;
+    int32_t frames;      // frames of the group
+    int32_t perRegister; // frames per register
+};
+inline constexpr int32_t maxPairFrames = 64;
+// The largest group of at most `frames` frames (at least 4), by the widest
+// registers the processor runs. Only where pairKernelAvailable().
+PairGroup pairGroup(int32_t frames);
+// Whether the processor runs the main-pair kernels (AVX2 lane permutations).
+bool pairKernelAvailable();
+
 // Whether this processor and its operating system run 8-lane float registers.
 bool wideRegistersAvailable();
 

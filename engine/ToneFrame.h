@@ -14,6 +14,7 @@ struct ToneFrame {
     ToneSetup setup;     // its waveCode is the wave in force
     int32_t algorithm = 12;
     int32_t gain = 0;    // Q15 output gain
+    bool skipSilence = false; // fast path: a silent unit only moves its free-running phases
     // 16-bit phase increments (65536 = one cycle per tick); entry 0 is the fundamental.
     std::array<int32_t, 16> increment{};
     int32_t hardWeight = 32767; // Q15 blend of the hard decay (tone_decay) ...

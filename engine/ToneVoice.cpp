@@ -226,6 +226,7 @@ void ToneVoice::configureFamily()
 
 void ToneVoice::loadPartials()
 {
+    incrementsCurrent = false;
     const ToneSetup& s = frame.setup;
     const ToneTables& t = toneTables();
     switch (frame.algorithm) {
@@ -273,15 +274,31 @@ void ToneVoice::updateBendDepth()
     bendDepth = d;
 }
 
+ToneVoice::IncrementInputs ToneVoice::incrementInputs() const
+{
+    const ToneSetup& s = frame.setup;
+    IncrementInputs in;
+    in.row = frame.algorithm == 10 ? 1 : s.waveCode == 34 ? 2 : 0;
+    in.pitch = static_cast<int32_t>(std::clamp<int64_t>(int64_t{pitchOffset} + s.pitch, 0, 255));
+    in.bendMod = bendMod;
+    in.bendExponent = bendShift + bendDepth.exponent - 10;
+    in.punchMod = punchMod;
+    in.pitchModA = pitchModA;
+    in.pitchModB = pitchModB;
+    return in;
+}
+
 // The fundamental from the pitch, bent and punched, then each partial from the one below.
 void ToneVoice::updateIncrements()
 {
-    const ToneSetup& s = frame.setup;
-    const int32_t row = frame.algorithm == 10 ? 1 : s.waveCode == 34 ? 2 : 0;
-    const int64_t pitch = std::clamp<int64_t>(int64_t{pitchOffset} + s.pitch, 0, 255);
-    const int64_t e = toneTables().pitchIncrement[index(row)][static_cast<size_t>(pitch)];
+    const IncrementInputs in = incrementInputs();
+    if (frame.skipSilence && incrementsCurrent && in == lastIncrementInputs)
+        return;
+    lastIncrementInputs = in;
+    incrementsCurrent = true;
+    const int64_t e = toneTables().pitchIncrement[index(in.row)][static_cast<size_t>(in.pitch)];
 
-    const int64_t bend = shiftAcc(int64_t{bendMod} * e * 2, bendShift + bendDepth.exponent - 10);
+    const int64_t bend = shiftAcc(int64_t{bendMod} * e * 2, in.bendExponent);
     int64_t acc = sat40(bend + e * 65536);
     const int32_t f = rnd(acc);
     acc = std::max<int64_t>(sat40(acc + int64_t{punchMod} * f * 2), 0);

@@ -57,6 +57,8 @@ struct ToneVoice {
     void renormalise();
     void choke();
     void setGain(int32_t gain);
+    // Fast path (true): skip work whose result is known, keeping every output bit.
+    void useShortcuts(bool on) { frame.skipSilence = on; }
 
     // The setup in force; its waveCode is the wave playing.
     const ToneSetup& setup() const { return frame.setup; }
@@ -94,6 +96,16 @@ private:
     void loadPartials();
     void updateBendDepth();
     void updateIncrements();
+
+    // What updateIncrements reads besides `ratio`; the increments are recomputed only
+    // when these or the ratios (incrementsCurrent false) changed, on the fast path.
+    struct IncrementInputs {
+        int32_t row = -1, pitch = 0, bendMod = 0, bendExponent = 0, punchMod = 0, pitchModA = 0, pitchModB = 0;
+        bool operator==(const IncrementInputs&) const = default;
+    };
+    IncrementInputs incrementInputs() const;
+    IncrementInputs lastIncrementInputs;
+    bool incrementsCurrent = false;
 
     ToneFrame frame;
     AnalogWave analog;

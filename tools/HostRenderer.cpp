@@ -9,6 +9,7 @@ HostRenderer::HostRenderer(DrumEngine& engine, double hostRate, bool everyOutput
       outputCount_(everyOutput ? allOutputs : mainOutputs),
       mask_(everyOutput ? (1u << allOutputs) - 1u : 0x3u)
 {
+    resampler_.useReferencePath(engine.onReferencePath()); // one path for the whole road
     resampler_.prepare(hostRate, allOutputs);
     hostFrames_.resize(static_cast<size_t>(resampler_.batchLimit()) * allOutputs);
 }

@@ -2,7 +2,7 @@
 
 #include "tools/DemoPattern.h"
 #include "tools/HostRenderer.h"
-#include "tools/WavWriter.h"
+#include "tools/AudioFileWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +63,7 @@ std::string absolutePath(const std::string& path)
 
 } // namespace
 
-RenderOutcome renderToWav(const RenderJob& job)
+RenderOutcome renderToFile(const RenderJob& job)
 {
     RenderOutcome outcome;
     auto engine = std::make_unique<DrumEngine>(false);
@@ -82,7 +82,7 @@ RenderOutcome renderToWav(const RenderJob& job)
     const int64_t total = untilQuiet ? std::min(lastEvent + std::llround(maxTailSeconds * rate), std::llround(maxSeconds * rate))
                                      : std::llround(job.length * rate);
 
-    WavWriter writer;
+    AudioFileWriter writer;
     if (!writer.open(job.outputPath, rate, channels)) {
         outcome.error = writer.error();
         return outcome;
@@ -112,6 +112,7 @@ RenderOutcome renderToWav(const RenderJob& job)
     outcome.seconds = static_cast<double>(written) / rate;
     outcome.channels = channels;
     outcome.sampleRate = rate;
+    outcome.format = audioFileFormatName(writer.format());
     return outcome;
 }
 

@@ -204,9 +204,10 @@ ParsedArguments parseRenderArguments(const std::vector<std::string>& args)
 std::string renderUsage(const std::string& program)
 {
     return "usage: " + program + " [options]\n"
-           "Renders the drum engine offline to a 24-bit WAV file. Without --hit or --note it plays a\n"
+           "Renders the drum engine offline to an audio file. Without --hit or --note it plays a\n"
            "short demo pattern. Channels and aux buses count from 1; times are in seconds.\n"
-           "  -o, --out FILE            output file (default zarvo_demo.wav)\n"
+           "  -o, --out FILE            output file (default zarvo_demo.wav); its extension picks the\n"
+           "                            format: .wav 24-bit, .f32.wav 32-bit float, .flac 24-bit FLAC\n"
            "  --rate HZ                 sample rate 8000..768000 (default 48000)\n"
            "  --outputs main|all        the main pair, or all 14 outputs (main, aux 1..6) (default main)\n"
            "  --length SECONDS          length (default: last hit plus its ring-out)\n"

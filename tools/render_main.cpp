@@ -1,4 +1,4 @@
-// zarvo_render: renders the drum engine offline to a WAV file (see --help).
+// zarvo_render: renders the drum engine offline to an audio file (see --help).
 #include "tools/OfflineRender.h"
 #include "tools/RenderJob.h"
 
@@ -20,12 +20,12 @@ int main(int argc, char** argv)
         std::fputs(renderUsage(program).c_str(), stdout);
         return 0;
     }
-    const RenderOutcome outcome = renderToWav(parsed.job);
+    const RenderOutcome outcome = renderToFile(parsed.job);
     if (!outcome.ok) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), outcome.error.c_str());
         return 1;
     }
-    std::printf("Wrote %s (%.2f s, %d channel%s, %d Hz, 24-bit)\n", outcome.path.c_str(), outcome.seconds,
-                outcome.channels, outcome.channels == 1 ? "" : "s", outcome.sampleRate);
+    std::printf("Wrote %s (%.2f s, %d channel%s, %d Hz, %s)\n", outcome.path.c_str(), outcome.seconds,
+                outcome.channels, outcome.channels == 1 ? "" : "s", outcome.sampleRate, outcome.format.c_str());
     return 0;
 }

@@ -1,4 +1,6 @@
 #include "engine/OutputResampler.h"
+#include "engine/ResamplerDesign.h"
+#include "engine/ResamplerKernels.h"
 
 #include <gtest/gtest.h>
 
@@ -363,4 +365,28 @@ TEST(OutputResampler, ContentAboveTheHostNyquistIsRejectedAtLowRates)
         const double rms = std::sqrt(energy / static_cast<double>(out.size() - 2000));
         EXPECT_LT(20.0 * std::log10(rms / (0.5 / std::numbers::sqrt2)), -90.0);
     }
+}
+
+TEST(OutputResampler, ResamplersOfOneRateShareOneDesign)
+{
+    OutputResampler a, b, c;
+    a.prepare(48000.0, 14);
+    b.prepare(48000.0, 2);
+    c.prepare(44100.0, 14);
+    EXPECT_EQ(a.design(), b.design());
+    EXPECT_NE(a.design(), c.design());
+    b.prepare(96000.0, 2); // a keeps its design
+    EXPECT_NE(a.design(), b.design());
+
+    // Main-pair tap sets exist where the host rate is at least the engine rate.
+    for (const double rate : {44100.0, 48000.0, 96000.0}) {
+        OutputResampler rs;
+        rs.prepare(rate, 2);
+        EXPECT_FALSE(rs.design()->pairTaps.empty()) << rate;
+        EXPECT_EQ(rs.mainPairPath(), !rs.onReferencePath() && resampling::pairKernelAvailable()) << rate;
+    }
+    OutputResampler low;
+    low.prepare(22050.0, 2);
+    EXPECT_TRUE(low.design()->pairTaps.empty());
+    EXPECT_FALSE(low.mainPairPath());
 }

@@ -43,47 +43,50 @@ if [ -z "$window" ]; then
     kill -9 "$pid" 2>/dev/null
     exit 1
 fi
-# The window draws its own frame around the editor: a border on each side and a title
-# bar on top. What is left must be the editor at the stored width and 1.6 aspect. The
-# program may still be sizing and placing its window: wait for that to settle.
-height=$(( (width * 5 + 4) / 8 ))
-fits() {
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    border=$(( (WIDTH - width) / 2 ))
-    titlebar=$(( HEIGHT - height - 2 * border ))
-    [ "$border" -ge 0 ] && [ "$border" -le 8 ] && [ "$titlebar" -ge 0 ] && [ "$titlebar" -le 40 ]
-}
-for _ in $(seq 1 80); do
-    fits && break
-    sleep 0.25
+# The window may still move or take its stored size after it appears (slowly on a loaded
+# machine): wait until its geometry holds still before looking at it or clicking.
+geometry() { xdotool getwindowgeometry --shell "$window" 2>/dev/null; }
+last=""
+for _ in $(seq 1 40); do
+    sleep 0.5
+    now=$(geometry)
+    [ -n "$now" ] && [ "$now" = "$last" ] && break
+    last=$now
 done
-if ! fits; then
-    echo "window is ${WIDTH} x ${HEIGHT}: no editor of ${width} x ${height} inside" >&2
-    kill -9 "$pid"
-    exit 1
-fi
-sleep 1
+sleep 0.5
 if [ -n "${ZARVO_SMOKE_SCREENSHOT:-}" ]; then
     import -window root "$ZARVO_SMOKE_SCREENSHOT"
 fi
 
-# The close button sits in the title bar's top right corner. On a loaded machine a
-# synthetic click can get lost while the program is busy: click again, as a user would.
+# The window draws its own frame around the editor: a border on each side and a title
+# bar on top. What is left must be the editor at the stored width and 1.6 aspect.
+eval "$(geometry)"
+height=$(( (width * 5 + 4) / 8 ))
+border=$(( (WIDTH - width) / 2 ))
+titlebar=$(( HEIGHT - height - 2 * border ))
+if [ "$border" -lt 0 ] || [ "$border" -gt 8 ] || [ "$titlebar" -lt 0 ] || [ "$titlebar" -gt 40 ]; then
+    echo "window is ${WIDTH} x ${HEIGHT}: no editor of ${width} x ${height} inside" >&2
+    kill -9 "$pid"
+    exit 1
+fi
+
+# The close button sits in the title bar's top right corner. A click that lands before
+# the window takes input is lost, so a user would click again.
 for attempt in 1 2 3; do
-    eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)"
-    xdotool mousemove $((X + WIDTH - 12)) $((Y + 12)) click 1 2>/dev/null
+    eval "$(geometry)"
+    xdotool mousemove $((X + WIDTH - 12)) $((Y + 12)) click 1
     for _ in $(seq 1 40); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.25
     done
     kill -0 "$pid" 2>/dev/null || break
-    echo "still running after click $attempt on its close button" >&2
 done
 if kill -0 "$pid" 2>/dev/null; then
-    echo "program did not exit after its close button was clicked" >&2
+    echo "program did not exit after its close button was clicked $attempt times" >&2
     kill -9 "$pid"
     exit 1
 fi
+[ "$attempt" -gt 1 ] && echo "closed at click $attempt"
 wait "$pid"
 status=$?
 grep -v BadAtom "$home/stderr.txt" >&2 || true

@@ -1,12 +1,11 @@
 #include "tools/OfflineRender.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 #include <string>
 #include <unistd.h>
@@ -20,18 +19,11 @@ std::string tempPath(const std::string& name)
     return (std::filesystem::temp_directory_path() / ("zarvo_render_" + std::to_string(::getpid()) + "_" + name)).string();
 }
 
-// Bytes of a 24-bit WAV of `frames` frames: the plain header up to two channels,
-// the extensible one above.
-uintmax_t wavBytes(int64_t frames, int32_t channels)
-{
-    const uintmax_t data = static_cast<uintmax_t>(frames * channels * 3);
-    return (channels > 2 ? 68u : 44u) + data + (data & 1);
-}
-
-// Reads back what the renderer wrote: 24-bit samples as floats, interleaved.
+// Reads back what the renderer wrote, interleaved.
 struct Wav {
     int32_t channels = 0;
     int32_t rate = 0;
+    int format = 0;
     std::vector<float> samples;
     size_t frames() const { return channels == 0 ? 0 : samples.size() / static_cast<size_t>(channels); }
     float at(size_t frame, int32_t channel) const { return samples[frame * static_cast<size_t>(channels) + static_cast<size_t>(channel)]; }
@@ -39,27 +31,17 @@ struct Wav {
 
 Wav readWav(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> b{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     Wav w;
-    if (b.size() < 44)
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr)
         return w;
-    const auto le = [&](size_t at, int bytes) {
-        uint32_t v = 0;
-        for (int i = bytes - 1; i >= 0; --i)
-            v = (v << 8) | b[at + static_cast<size_t>(i)];
-        return v;
-    };
-    w.channels = static_cast<int32_t>(le(22, 2));
-    w.rate = static_cast<int32_t>(le(24, 4));
-    const size_t data = 20 + le(16, 4) + 8;
-    const size_t bytes = le(data - 4, 4);
-    for (size_t at = data; at + 3 <= data + bytes && at + 3 <= b.size(); at += 3) {
-        int32_t v = static_cast<int32_t>(le(at, 3));
-        if (v >= 0x800000)
-            v -= 0x1000000;
-        w.samples.push_back(static_cast<float>(v) / 8388608.0f);
-    }
+    w.channels = info.channels;
+    w.rate = info.samplerate;
+    w.format = info.format;
+    w.samples.resize(static_cast<size_t>(info.frames * info.channels));
+    sf_readf_float(file, w.samples.data(), info.frames);
+    sf_close(file);
     return w;
 }
 
@@ -74,7 +56,7 @@ double peak(const Wav& w, int32_t channel, size_t from, size_t to)
 Wav render(RenderJob job, const std::string& name)
 {
     job.outputPath = tempPath(name);
-    const RenderOutcome outcome = renderToWav(job);
+    const RenderOutcome outcome = renderToFile(job);
     EXPECT_TRUE(outcome.ok) << outcome.error;
     const Wav w = readWav(job.outputPath);
     std::filesystem::remove(job.outputPath);
@@ -144,12 +126,15 @@ TEST(OfflineRender, FixedLengthWritesExactlyThatManyFrames)
         job.allOutputs = c.allOutputs;
         job.length = c.length;
         job.events.push_back({0.0, 0, 0, 100, 0});
-        const RenderOutcome outcome = renderToWav(job);
+        const RenderOutcome outcome = renderToFile(job);
         ASSERT_TRUE(outcome.ok) << outcome.error;
         const int32_t channels = c.allOutputs ? 14 : 2;
         EXPECT_EQ(outcome.channels, channels);
         EXPECT_EQ(outcome.sampleRate, static_cast<int32_t>(c.rate));
-        EXPECT_EQ(std::filesystem::file_size(job.outputPath), wavBytes(c.frames, channels));
+        const Wav w = readWav(job.outputPath);
+        EXPECT_EQ(w.frames(), static_cast<size_t>(c.frames));
+        EXPECT_EQ(w.channels, channels);
+        EXPECT_EQ(w.format & SF_FORMAT_SUBMASK, SF_FORMAT_PCM_24);
         EXPECT_TRUE(std::filesystem::path(outcome.path).is_absolute());
         std::filesystem::remove(job.outputPath);
     }
@@ -163,7 +148,7 @@ TEST(OfflineRender, DefaultLengthRunsPastTheLastEventUntilQuiet)
     job.outputPath = tempPath("tail.wav");
     job.events.push_back({0.25, 0, 0, 100, 0});
     job.events.push_back({1.0, -1, 36, 100, 1});
-    const RenderOutcome outcome = renderToWav(job);
+    const RenderOutcome outcome = renderToFile(job);
     ASSERT_TRUE(outcome.ok) << outcome.error;
     std::filesystem::remove(job.outputPath);
     EXPECT_GE(outcome.seconds, 1.5);
@@ -175,7 +160,7 @@ TEST(OfflineRender, UnwritableFileIsAnErrorValue)
     RenderJob job;
     job.outputPath = "/nonexistent-folder/out.wav";
     job.length = 0.1;
-    const RenderOutcome outcome = renderToWav(job);
+    const RenderOutcome outcome = renderToFile(job);
     EXPECT_FALSE(outcome.ok);
     EXPECT_NE(outcome.error.find("/nonexistent-folder/out.wav"), std::string::npos);
 }

@@ -538,7 +538,7 @@ TEST_F(ChannelPageTest, LearnFromTheRowMenuAndTheNextNote)
     EXPECT_EQ(note.format(note.get()), "D2 " + ui::separatorDot + " 50");
 }
 
-TEST_F(ChannelPageTest, StateBadgeAndTooltip)
+TEST_F(ChannelPageTest, StateBadgeIsFilledForSoloAndOutlinedWhenSilent)
 {
     auto& p = page(1);
     preset(1, row::solo, 1);

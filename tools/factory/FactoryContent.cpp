@@ -1,6 +1,10 @@
 #include "FactoryContent.h"
 
+#include "KitRules.h"
+#include "Voicing.h"
+
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -13,6 +17,8 @@ using namespace zarvo::param;
 namespace {
 
 // ---- The plan: how many kits of which layout each category holds --------------------------
+// Every kit of a drum-kit category (acoustic, electronic, industrial and the techno ones)
+// has a hat or a cymbal; effects, percussion and tuned kits may go without.
 
 struct Layout {
     const char* roles; // six role letters, channel 1 first
@@ -45,15 +51,15 @@ const std::vector<BankPlan>& bankPlans()
     static const std::vector<BankPlan> plans{
         {"FACTORY", 1, {
             {"Acoustic", Flavour::acoustic, 86, 94,
-             {{"K S T T T T", 8}, {"K S H H T Y", 7}, {"K S H H T S", 2}, {"K S R H T Y", 8}}, 4, 0,
+             {{"K S T T T T", 1}, {"K S H T T T", 7}, {"K S H H T Y", 7}, {"K S H H T S", 2}, {"K S R H T Y", 8}}, 4, 0,
              {{"DRY", "WARM", "BIG", "OLD", "DEEP", "BRIGHT", "DARK", "FAT", "CRISP", "SOFT", "HARD", "LIVE",
                "WIDE", "SMALL", "MELLOW", "TIGHT"},
               {"ROOM", "STUDIO", "JAZZ", "ROCK", "FUNK", "SOUL", "CLUB", "STAGE", "HALL", "GARAGE", "BOOTH",
                "MAPLE", "BIRCH", "OAK", "ATTIC", "CELLAR"}}},
             {"Electronic", Flavour::electronic, 88, 100,
-             {{"K S C H H P", 5}, {"K S C H SH P", 5}, {"K S C H T T", 10}, {"K C H Z P S", 6},
+             {{"K S C H H P", 1}, {"K S C H Z P", 4}, {"K S C H SH P", 5}, {"K S C H T T", 10}, {"K C H Z P S", 6},
               {"K C H K P S", 2}, {"K S H P R B", 6}, {"K S H P S B", 1}, {"K S H P P B", 1},
-              {"K S C H Y T", 8}, {"K S Z SH P P", 5}, {"K S H SH P P", 1}}, 8, 0,
+              {"K S C H Y T", 8}, {"K S H SH P P", 6}}, 8, 0,
              {{"ANALOG", "NEON", "RETRO", "CHROME", "PULSE", "MODULAR", "VOLT", "DIGITAL", "PIXEL", "CIRCUIT",
                "VECTOR", "SYNTH", "TAPE", "VINYL", "ATOMIC", "POLY"},
               {"BOX", "MACHINE", "RHYTHM", "BEAT", "GRID", "STEP", "LAB", "WAVE", "DRUMS", "FUNK", "POP",
@@ -70,7 +76,8 @@ const std::vector<BankPlan>& bankPlans()
                "CARNIVAL", "TEMPLE", "RIVER"},
               {"HANDS", "PERC", "DRUMS", "GROOVE", "PARADE", "CIRCLE", "BAND", "RHYTHM"}}},
             {"Effects", Flavour::effects, 80, 100,
-             {{"K Z N P F H", 7}, {"K S Z N P P", 12}, {"K S N P P T", 12}, {"K S S P P T", 2}}, 3, 0,
+             {{"K Z N P F H", 1}, {"K Z N P F T", 5}, {"K Z N P F Z", 1}, {"K S Z N P P", 12}, {"K S N P P T", 12},
+              {"K S S P P T", 2}}, 3, 0,
              {{"LASER", "SPACE", "GLITCH", "STATIC", "ORBIT", "WARP", "SONAR", "RADAR", "COSMIC", "ALIEN",
                "PHANTOM", "GHOST", "PLASMA", "NEBULA", "ROBOT"},
               {"BATTLE", "SIGNAL", "STORM", "DRIFT", "ZONE", "NOISE", "PROBE", "FIELD", "STATION", "DREAMS",
@@ -95,7 +102,7 @@ const std::vector<BankPlan>& bankPlans()
                "PULSE", "GRIND", "WIRE", "BLAST"}}},
             {"Tuned", Flavour::tuned, 94, 104, {{"K T T B B P", 11}}, 0, 0,
              {{"ACID", "TONAL", "PITCHED", "MELODIC", "TUNED"}, {"TECHNO", "PERC", "BLEEPS", "STABS", "TOMS"}}},
-            {"Effects", Flavour::effects, 94, 104, {{"K Z N F P H", 2}}, 0, 0,
+            {"Effects", Flavour::effects, 94, 104, {{"K Z N F P T", 2}}, 0, 0,
              {{"GLITCH", "SPACE"}, {"RAVE", "SIGNAL"}}},
         }},
     };
@@ -155,16 +162,25 @@ struct FixedKit {
     const char* category;
     const char* layout;
     const char* name;
-    bool first; // moved to the front of its category
+    bool first;    // moved to the front of its category
+    int echoTempo; // given, or 0 when drawn like any other kit's
 };
 
 const std::vector<FixedKit> fixedKits{
-    {"FACTORY", "Acoustic", "K S T T T T", "PUNCHY STUDIO", true},
-    {"FACTORY", "Electronic", "K S C H H P", "DEEP DROP KIT", false},
-    {"FACTORY", "Electronic", "K C H Z P S", "DEEP DROP CLAP", false},
-    {"FACTORY", "Effects", "K Z N P F H", "WOBBLE HAT KIT", false},
-    {"TECHNO/ELECTRO", "Clean", "K S C H Y P", "BENT SINE KIT", true},
+    {"FACTORY", "Acoustic", "K S T T T T", "PUNCHY STUDIO", true, 90},
+    {"FACTORY", "Electronic", "K S C H H P", "DEEP DROP KIT", false, 0},
+    {"FACTORY", "Electronic", "K C H Z P S", "DEEP DROP CLAP", false, 0},
+    {"FACTORY", "Effects", "K Z N P F H", "WOBBLE HAT KIT", false, 0},
+    {"TECHNO/ELECTRO", "Clean", "K S C H Y P", "BENT SINE KIT", true, 0},
 };
+
+int givenEchoTempo(const std::string& kitName)
+{
+    for (const auto& fixed : fixedKits)
+        if (kitName == fixed.name)
+            return fixed.echoTempo;
+    return 0;
+}
 
 void shuffle(std::vector<Sketch>& items, Random& random)
 {
@@ -269,98 +285,82 @@ struct TuneKey {
     int scale = 0; // 0..3
 };
 
-// Pans that spread toms and percussion across the stereo field like a set seen from the front.
-int panFor(Role role, int index, int count)
+// A kit channel whose sound is still to be drawn.
+struct PendingVoice {
+    ChannelRef at;
+    VoiceRequest request;
+};
+
+// What the kits with given names and sounds change in their drawn voices; `exact` is set
+// for a channel whose every value is given.
+std::function<void(Voice&, Random&)> fixedShape(const std::string& kitName, size_t c, Role role, bool& exact)
 {
-    switch (role) {
-    case Role::tom: return count > 1 ? 26 - (12 * index) / (count - 1) : 20;
-    case Role::hat: return 15 + index;
-    case Role::cymbal: return index % 2 == 0 ? 25 : 14;
-    case Role::perc:
-    case Role::bell:
-    case Role::shaker: return index % 2 == 0 ? 16 - 2 * (index / 2) : 24 + 2 * (index / 2);
-    default: return 20;
+    if (kitName == "PUNCHY STUDIO") {
+        static const std::array<const char*, 6> names{"KICK", "SNARE", "TOM 1", "TOM 2", "TOM 3", "TOM 4"};
+        exact = c == 0;
+        return [c](Voice& v, Random&) {
+            static const std::array<int32_t, numParams> kick{
+                1, 0, 0, 0, 0, 0, 22, 0, 0, 0, 24, 0, 90, 0, 0, 48, 29, 68, 14, 0, 40, 3, 0, 13, 0, 76, 60, 3, 10, 13, 26, 0, 61, 20};
+            if (c == 0)
+                v.params.values = kick;
+            v.name = names[c];
+            v.params[tone_wave] = 29;
+        };
     }
+    if (kitName == "WOBBLE HAT KIT" && role == Role::hat)
+        return [](Voice& v, Random&) {
+            v.name = "WOBBLE HAT";
+            v.params[noise_atk_mode] = 2;
+            v.params[noise_attack] = 30;
+            v.params[noise_decay] = 20;
+        };
+    if (kitName == "BENT SINE KIT")
+        return [c](Voice& v, Random&) {
+            auto& p = v.params;
+            if (p[mix] > 20) { // the tonal channels: all sine, all bent
+                p[tone_wave] = 0;
+                p[tone_bend] = std::min(c == 0 ? 86 : 100, p[tone_bend] + 20); // a kick bent further loses its low end
+            }
+            if (c == 0)
+                v.name = "BENT KICK";
+        };
+    return {};
 }
 
-void makeNamesUnique(FactoryKit& kit)
-{
-    for (size_t i = 0; i < kit.channels.size(); ++i) {
-        int copies = 1;
-        for (size_t j = 0; j < i; ++j)
-            if (kit.channels[j].voice.name == kit.channels[i].voice.name)
-                ++copies;
-        if (copies > 1) {
-            std::string& name = kit.channels[i].voice.name;
-            name = name.substr(0, 14) + " " + std::to_string(copies);
-        }
-    }
-}
-
-FactoryKit soundKit(const Sketch& sketch, const CategoryPlan& plan, Random& random)
+// The kit with its channels' roles; each channel that is neither shared nor given is queued
+// with its own seed, so the voices can be drawn in any order.
+FactoryKit sketchKit(const Sketch& sketch, const CategoryPlan& plan, const TuneKey& key, ChannelRef at, Random& random,
+                     std::vector<PendingVoice>& pending)
 {
     FactoryKit kit;
     kit.name = sketch.name;
     kit.category = plan.name;
     kit.echoTempo = random.range(plan.tempoLo, plan.tempoHi);
-    const TuneKey key{random.range(0, 11), random.range(0, 3)};
-    int hats = 0;
+    if (sketch.fixed && givenEchoTempo(sketch.name) > 0)
+        kit.echoTempo = givenEchoTempo(sketch.name);
     for (size_t c = 0; c < 6; ++c) {
         const Role role = sketch.roles[c];
-        Slot slot{role};
-        slot.index = static_cast<int>(std::count(sketch.roles.begin(), sketch.roles.begin() + static_cast<long>(c), role));
-        slot.count = static_cast<int>(std::count(sketch.roles.begin(), sketch.roles.end(), role));
+        kit.channels[c].role = role;
+        const uint64_t seed = random.next();
+        if (static_cast<int>(c) < sketch.sharedChannels)
+            continue;
+        VoiceRequest request;
+        request.flavour = plan.flavour;
+        request.slot = Slot{role};
+        request.slot.index = static_cast<int>(std::count(sketch.roles.begin(), sketch.roles.begin() + static_cast<long>(c), role));
+        request.slot.count = static_cast<int>(std::count(sketch.roles.begin(), sketch.roles.end(), role));
         if (plan.flavour == Flavour::tuned) {
-            slot.rootPitch = 2 * (48 + key.root);
-            slot.scale = key.scale;
+            request.slot.rootPitch = 2 * (48 + key.root);
+            request.slot.scale = key.scale;
         }
-        KitChannel& channel = kit.channels[c];
-        channel.role = role;
-        channel.voice = makeVoice(plan.flavour, slot, random);
-        channel.voice.params[pan] = panFor(role, slot.index, slot.count);
-        if (static_cast<int>(c) >= sketch.sharedChannels)
-            applyVariation(sketch.variation, role, channel.voice, random);
-        hats += role == Role::hat ? 1 : 0;
+        request.variation = sketch.variation;
+        request.seed = seed;
+        request.echoTempo = kit.echoTempo;
+        if (sketch.fixed)
+            request.shape = fixedShape(sketch.name, c, role, request.exact);
+        pending.push_back({{at.bank, at.kit, static_cast<int>(c)}, std::move(request)});
     }
-    if (hats > 1) // open and closed hats choke each other
-        for (auto& channel : kit.channels)
-            if (channel.role == Role::hat)
-                channel.voice.params[mute_group] = 1;
-    makeNamesUnique(kit);
     return kit;
-}
-
-// The kits whose sounds are given, not drawn.
-void shapeFixedKit(FactoryKit& kit)
-{
-    if (kit.name == "PUNCHY STUDIO") {
-        static const std::array<int32_t, numParams> kick{
-            1, 0, 0, 0, 0, 0, 22, 0, 0, 0, 24, 0, 90, 0, 0, 48, 29, 68, 14, 0, 40, 3, 0, 13, 0, 76, 60, 3, 10, 13, 26, 0, 61, 20};
-        kit.echoTempo = 90;
-        kit.channels[0].voice.params.values = kick;
-        const std::array<const char*, 6> names{"KICK", "SNARE", "TOM 1", "TOM 2", "TOM 3", "TOM 4"};
-        for (size_t c = 0; c < 6; ++c) {
-            kit.channels[c].voice.name = names[c];
-            kit.channels[c].voice.params[tone_wave] = 29;
-        }
-    } else if (kit.name == "WOBBLE HAT KIT") {
-        for (auto& channel : kit.channels)
-            if (channel.role == Role::hat) {
-                channel.voice.name = "WOBBLE HAT";
-                channel.voice.params[noise_atk_mode] = 2;
-                channel.voice.params[noise_attack] = 30;
-                channel.voice.params[noise_decay] = 20;
-            }
-    } else if (kit.name == "BENT SINE KIT") {
-        for (auto& channel : kit.channels) {
-            auto& p = channel.voice.params;
-            if (p[mix] > 20) { // the tonal channels: all sine, all bent
-                p[tone_wave] = 0;
-                p[tone_bend] = std::min(100, p[tone_bend] + 20);
-            }
-        }
-        kit.channels[0].voice.name = "BENT KICK";
-    }
 }
 
 // ---- Presets in kits -------------------------------------------------------------------------
@@ -436,19 +436,21 @@ ChannelRef findKitChannel(const FactoryContent& content, const std::string& kitN
     return {0, static_cast<int>(it - kits.begin()), channel};
 }
 
-// Kit name: given, a variant's (its family's first kit and how it differs) or drawn.
-std::string nameKit(const Sketch& sketch, const std::string& familyName, const CategoryPlan& plan, Random& random,
-                    std::set<std::string>& used)
+// Kit name: given, a variant's (its family's first kit and how it differs) or drawn; a tuned
+// kit carries the key it plays.
+std::string nameKit(const Sketch& sketch, const std::string& familyName, const CategoryPlan& plan, const TuneKey& key,
+                    Random& random, std::set<std::string>& used)
 {
     if (!sketch.name.empty())
         return sketch.name;
     if (sketch.sharedFrom >= 0)
         return familyName + " " + variationWord(sketch.variation);
-    const std::string key = plan.flavour == Flavour::tuned ? " " + keyName(random.range(0, 11), random.range(0, 3)) : "";
-    return pickName(plan.words, sketch.head ? maxKitName - 6 : maxKitName, key, random, used);
+    const std::string suffix = plan.flavour == Flavour::tuned ? " " + keyName(key.root, key.scale) : "";
+    return pickName(plan.words, sketch.head ? maxKitName - 6 : maxKitName, suffix, random, used);
 }
 
-std::optional<KitBank> makeBank(const BankPlan& plan, int b, Random& random, Placement& placement)
+std::optional<KitBank> makeBank(const BankPlan& plan, int b, Random& random, Placement& placement,
+                                std::vector<PendingVoice>& pending)
 {
     KitBank bank{plan.name, plan.order, {}};
     std::set<std::string> used;
@@ -464,20 +466,18 @@ std::optional<KitBank> makeBank(const BankPlan& plan, int b, Random& random, Pla
             const int k = static_cast<int>(bank.kits.size());
             const int from = sketch.sharedFrom >= 0 ? positions.at(sketch.sharedFrom) : -1;
             positions[sketch.id] = k;
-            sketch.name = nameKit(sketch, from >= 0 ? bank.kits[static_cast<size_t>(from)].name : "", category, random, used);
+            Random kitRandom = random.fork();
+            const TuneKey key{kitRandom.range(0, 11), kitRandom.range(0, 3)};
+            sketch.name = nameKit(sketch, from >= 0 ? bank.kits[static_cast<size_t>(from)].name : "", category, key,
+                                  random, used);
             if (sketch.name.empty())
                 return std::nullopt;
             used.insert(sketch.name);
-            Random kitRandom = random.fork();
-            FactoryKit kit = soundKit(sketch, category, kitRandom);
-            if (sketch.fixed) {
-                shapeFixedKit(kit);
+            FactoryKit kit = sketchKit(sketch, category, key, {b, k, 0}, kitRandom, pending);
+            if (sketch.fixed)
                 placement.fixedKits.insert({b, k});
-            }
             for (int c = 0; c < sketch.sharedChannels; ++c) {
-                auto& channel = kit.channels[static_cast<size_t>(c)];
-                channel = bank.kits[static_cast<size_t>(from)].channels[static_cast<size_t>(c)];
-                channel.copyOf = ChannelRef{b, from, c};
+                kit.channels[static_cast<size_t>(c)].copyOf = ChannelRef{b, from, c};
                 placement.sharedChannels.insert({b, from, c});
             }
             bank.kits.push_back(std::move(kit));
@@ -486,22 +486,51 @@ std::optional<KitBank> makeBank(const BankPlan& plan, int b, Random& random, Pla
     return bank;
 }
 
+KitChannel& channelAt(FactoryContent& content, const ChannelRef& at)
+{
+    return content.banks[static_cast<size_t>(at.bank)].kits[static_cast<size_t>(at.kit)].channels[static_cast<size_t>(at.channel)];
+}
+
+// Draws the queued voices, then gives each kit its kit-wide settings and its shared channels
+// (always from an earlier kit, so that one is complete).
+void voiceKits(FactoryContent& content, const std::vector<PendingVoice>& pending, unsigned threads, HeardSounds& heard)
+{
+    std::vector<VoiceRequest> requests;
+    for (const auto& p : pending)
+        requests.push_back(p.request);
+    const auto voices = voiceAll(requests, threads, heard);
+    for (size_t i = 0; i < pending.size(); ++i) {
+        channelAt(content, pending[i].at).voice = voices[i];
+        channelAt(content, pending[i].at).exact = pending[i].request.exact;
+    }
+    for (auto& bank : content.banks)
+        for (auto& kit : bank.kits) {
+            for (auto& channel : kit.channels)
+                if (channel.copyOf)
+                    channel.voice = channelAt(content, *channel.copyOf).voice;
+            applyKitRules(kit);
+        }
+}
+
 } // namespace
 
-FactoryContent makeFactoryContent(uint64_t seed)
+FactoryContent makeFactoryContent(uint64_t seed, unsigned threads)
 {
     Random random(seed);
     FactoryContent content;
-    content.presets = makePresets(random.next());
+    HeardSounds heard;
+    content.presets = makePresets(random.next(), threads, heard);
     content.presetCopies.resize(content.presets.size());
     Placement placement{content, {}, {}, {}};
+    std::vector<PendingVoice> pending;
     for (const auto& plan : bankPlans()) {
         Random bankRandom = random.fork();
-        auto bank = makeBank(plan, static_cast<int>(content.banks.size()), bankRandom, placement);
+        auto bank = makeBank(plan, static_cast<int>(content.banks.size()), bankRandom, placement, pending);
         if (!bank)
             return {};
         content.banks.push_back(std::move(*bank));
     }
+    voiceKits(content, pending, threads, heard);
 
     // The first preset opens three factory kits; the others go where they fit.
     for (const char* kitName : {"DEEP DROP KIT", "WOBBLE HAT KIT", "DEEP DROP CLAP"})
@@ -511,6 +540,7 @@ FactoryContent makeFactoryContent(uint64_t seed)
         for (int copy = p == 0 ? 3 : 0; copy < content.presets[static_cast<size_t>(p)].kitCopies; ++copy)
             if (!placement.place(p, placeRandom))
                 return {};
+    fitKitPeaks(content, threads);
     return content;
 }
 

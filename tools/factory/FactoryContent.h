@@ -23,6 +23,7 @@ struct KitChannel {
     Voice voice;
     int presetIndex = -1;            // the channel plays this preset, unchanged
     std::optional<ChannelRef> copyOf; // the channel plays an earlier kit's channel, unchanged
+    bool exact = false;              // every value is given: kit rules leave it alone
 };
 
 struct FactoryKit {
@@ -44,7 +45,8 @@ struct FactoryContent {
     std::vector<std::vector<ChannelRef>> presetCopies; // per preset, the kit channels that play it
 };
 
-// Everything the four documents hold, from one seed.
-FactoryContent makeFactoryContent(uint64_t seed);
+// Everything the four documents hold, from one seed; sounds are rendered and checked on up
+// to `threads` threads, with the same result for any thread count.
+FactoryContent makeFactoryContent(uint64_t seed, unsigned threads);
 
 } // namespace zarvo::factory

@@ -1,5 +1,7 @@
 #include "Presets.h"
 
+#include "Voicing.h"
+
 #include <utility>
 
 namespace zarvo::factory {
@@ -39,12 +41,12 @@ const std::vector<PresetDef>& presetDefs()
         {"TIGHT SKIN KICK", "Kick", R::kick, F::acoustic, 0,
          {{tone_wave, 27}, {tone_decay, 11}, {tone_pitch, 76}, {click_type, 10}, {click_level, 12}}},
         {"SUB SWEEP KICK", "Kick", R::kick, F::electronic, 0,
-         {{tone_wave, 0}, {tone_pitch, 52}, {tone_bend, 92}, {tone_bend_time, 14}, {tone_decay, 24}, {mix, 40}}},
+         {{tone_wave, 0}, {tone_pitch, 57}, {tone_bend, 84}, {tone_bend_time, 8}, {tone_decay, 24}, {mix, 40}}},
         {"CLICK KICK", "Kick", R::kick, F::electronic, 0,
          {{tone_wave, 1}, {tone_pitch, 66}, {tone_decay, 15}, {click_type, 12}, {click_level, 24}}},
         {"FM GRIT KICK", "Kick", R::kick, F::electronic, 0,
-         {{tone_wave, 9}, {tone_pitch, 60}, {tone_spectra, 40}, {tone_timbre, 20}, {tone_timb_env, 30},
-          {tone_timb_dec, 12}, {tone_decay, 18}, {dist_type, 0}, {dist_amount, 8}}},
+         {{tone_wave, 9}, {tone_pitch, 62}, {tone_spectra, 40}, {tone_timbre, 8}, {tone_timb_env, 18},
+          {tone_timb_dec, 8}, {tone_decay, 18}, {dist_type, 0}, {dist_amount, 8}}},
         {"DRIVEN KICK", "Kick", R::kick, F::distorted, 0,
          {{tone_wave, 8}, {tone_pitch, 62}, {tone_decay, 18}, {dist_type, 0}, {dist_amount, 16}}},
         {"DISTORTED KICK", "Kick", R::kick, F::distorted, 0,
@@ -55,7 +57,7 @@ const std::vector<PresetDef>& presetDefs()
         {"TIGHT SNARE", "Snare", R::snare, F::acoustic, 0,
          {{tone_pitch, 118}, {tone_decay, 7}, {noise_decay, 12}}},
         {"NOISE SNARE", "Snare", R::snare, F::electronic, 0,
-         {{noise_filter_type, 4}, {noise_filter_freq, 34}, {noise_decay, 17}, {mix, 6}}},
+         {{noise_filter_type, 3}, {noise_filter_freq, 31}, {noise_decay, 17}, {mix, 16}}},
         {"SAW SNARE", "Snare", R::snare, F::electronic, 0,
          {{tone_wave, 2}, {tone_pitch, 110}, {tone_timbre, 18}, {tone_timb_env, 30}, {mix, 20}}},
         {"CRACK SNARE", "Snare", R::snare, F::electronic, 0,
@@ -63,11 +65,11 @@ const std::vector<PresetDef>& presetDefs()
         {"DRIVEN SNARE", "Snare", R::snare, F::distorted, 0, {{dist_type, 0}, {dist_amount, 14}}},
         {"GRITTY SNARE", "Snare", R::snare, F::industrial, 0, {{dist_type, 1}, {dist_amount, 24}}},
         {"ZAP SNARE", "Snare", R::snare, F::electronic, 0,
-         {{tone_wave, 0}, {tone_pitch, 120}, {tone_bend, 88}, {tone_bend_time, 10}, {tone_decay, 10}}},
+         {{tone_wave, 0}, {tone_pitch, 110}, {tone_bend, 76}, {tone_bend_time, 10}, {tone_decay, 12}}},
 
-        {"BRIGHT CLAP", "Clap", R::clap, F::electronic, 0, {{noise_filter_type, 3}, {noise_filter_freq, 36}, {noise_filter_res, 4}}},
-        {"SOFT CLAP", "Clap", R::clap, F::electronic, 0, {{noise_filter_type, 2}, {noise_filter_freq, 28}, {level, 38}}},
-        {"SHORT CLAP", "Clap", R::clap, F::electronic, 0, {{noise_decay, 7}}},
+        {"BRIGHT CLAP", "Clap", R::clap, F::electronic, 0, {{noise_filter_type, 3}, {noise_filter_freq, 23}, {noise_filter_res, 4}}},
+        {"SOFT CLAP", "Clap", R::clap, F::electronic, 0, {{noise_filter_type, 2}, {noise_filter_freq, 18}}},
+        {"SHORT CLAP", "Clap", R::clap, F::electronic, 0, {{noise_decay, 9}}},
         {"ROOM CLAP", "Clap", R::clap, F::acoustic, 0, {{noise_decay, 14}, {noise_atk_mode, 5}}},
         {"LONG CLAP", "Clap", R::clap, F::electronic, 0, {{noise_decay, 16}}},
         {"RING CLAP", "Clap", R::clap, F::electronic, 0, {{noise_filter_res, 14}}},
@@ -78,7 +80,7 @@ const std::vector<PresetDef>& presetDefs()
         {"CLOSED HAT", "Hats", R::hat, F::acoustic, 0, {{noise_decay, 6}, {tone_decay, 6}}},
         {"NOISE HAT", "Hats", R::hat, F::electronic, 0, {{noise_filter_type, 5}, {noise_decay, 8}, {mix, 0}}},
         {"BUZZ HAT", "Hats", R::hat, F::electronic, 0,
-         {{tone_wave, 3}, {tone_pitch, 220}, {mix, 12}, {dist_type, 1}, {dist_amount, 16}, {noise_decay, 7}, {tone_decay, 6}}},
+         {{tone_wave, 3}, {tone_pitch, 220}, {mix, 3}, {dist_type, 1}, {dist_amount, 4}, {noise_decay, 7}, {tone_decay, 6}}},
         {"SIZZLE HAT", "Hats", R::hat, F::electronic, 0,
          {{noise_filter_type, 6}, {noise_filter_res, 6}, {noise_decay, 14}, {tone_decay, 12}}},
         {"METAL OPEN HAT", "Hats", R::hat, F::industrial, 1, {{tone_wave, 36}, {mix, 14}, {tone_decay, 20}, {noise_decay, 21}}},
@@ -103,7 +105,7 @@ const std::vector<PresetDef>& presetDefs()
          {{tone_wave, 23}, {tone_pitch, 148}, {tone_decay, 16}, {echo_amount, 0}, {dist_amount, 0}}},
         {"WOOD KNOCK", "Percussion", R::rim, F::acoustic, 0, {{tone_wave, 8}, {tone_pitch, 164}, {tone_decay, 5}}},
         {"FM KNOCK", "Percussion", R::perc, F::electronic, 0,
-         {{tone_wave, 11}, {tone_pitch, 130}, {tone_decay, 9}, {tone_timbre, 28}, {echo_amount, 0}, {dist_amount, 0}}},
+         {{tone_wave, 11}, {tone_pitch, 130}, {tone_decay, 13}, {tone_timbre, 28}, {echo_amount, 0}, {dist_amount, 0}}},
         {"FM MALLET", "Percussion", R::bell, F::tuned, 0, {{tone_wave, 10}, {tone_pitch, 160}, {tone_decay, 24}}},
         {"BLIP", "Percussion", R::zap, F::electronic, 0,
          {{tone_wave, 0}, {tone_pitch, 150}, {tone_bend, 66}, {tone_bend_time, 6}, {tone_decay, 8}}},
@@ -126,19 +128,28 @@ int kitCopiesOf(const std::string& name)
 
 } // namespace
 
-std::vector<Preset> makePresets(uint64_t seed)
+std::vector<Preset> makePresets(uint64_t seed, unsigned threads, HeardSounds& heard)
 {
     Random random(seed);
-    std::vector<Preset> presets;
+    std::vector<VoiceRequest> requests;
     for (const auto& def : presetDefs()) {
-        Random own = random.fork();
-        Slot slot{def.role, def.slotIndex, def.role == Role::tom ? 3 : 2};
-        Voice voice = makeVoice(def.flavour, slot, own);
-        voice.name = def.name;
-        for (const auto& [id, value] : def.values)
-            voice.params[id] = value;
-        clampAll(voice.params);
-        presets.push_back({def.category, def.role, def.flavour, kitCopiesOf(def.name), voice});
+        VoiceRequest request;
+        request.flavour = def.flavour;
+        request.slot = Slot{def.role, def.slotIndex, def.role == Role::tom ? 3 : 2};
+        request.seed = random.next();
+        request.shape = [&def](Voice& voice, Random&) {
+            voice.name = def.name;
+            for (const auto& [id, value] : def.values)
+                voice.params[id] = value;
+        };
+        request.exact = &def == &presetDefs().front(); // given value by value
+        requests.push_back(std::move(request));
+    }
+    const auto voices = voiceAll(requests, threads, heard);
+    std::vector<Preset> presets;
+    for (size_t i = 0; i < voices.size(); ++i) {
+        const auto& def = presetDefs()[i];
+        presets.push_back({def.category, def.role, def.flavour, kitCopiesOf(def.name), voices[i], requests[i].exact});
     }
     return presets;
 }

@@ -78,60 +78,93 @@ void addEcho(ChannelParams& p, Random& r)
     p[echo_amount] = r.range(5, 9);
 }
 
+// A kick's fundamental stays between 40 and 120 Hz: a tuned kit's kick takes the root in the
+// lowest octave that lies there.
+int kickPitch(const Slot& s)
+{
+    const int pitch = scalePitch(s, 0, -2);
+    return pitch < note(28) ? pitch + 24 : pitch;
+}
+
+// Kick archetypes: a skin, a round sine, a punchy one with a click, a long sub and a driven
+// one. The low-band boost of the equalizer gives weight without a louder click.
+enum class KickKind { skin, round, punch, sub, driven };
+
+KickKind kickKind(Flavour f, Random& r)
+{
+    using K = KickKind;
+    switch (f) {
+    case Flavour::acoustic:
+    case Flavour::percussion: return K::skin;
+    case Flavour::industrial:
+    case Flavour::distorted: return r.pick(std::vector<K>{K::driven, K::driven, K::punch, K::sub});
+    case Flavour::tuned: return r.pick(std::vector<K>{K::round, K::sub});
+    default: return r.pick(std::vector<K>{K::round, K::punch, K::sub, K::round, K::punch, K::driven});
+    }
+}
+
 Voice kick(Flavour f, const Slot& s, Random& r)
 {
     Voice v{"KICK", {}};
     auto& p = v.params;
-    noisePuff(p, r, 10, 22);
-    p[mix] = r.range(30, 38);
-    p[click_type] = r.chance(70) ? pulseClick + r.range(0, 5) : noiseClick + r.range(0, 3);
-    p[click_level] = r.range(4, 14);
+    noisePuff(p, r, 8, 16);
+    p[mix] = r.range(32, 38);
+    p[click_type] = pulseClick + r.range(0, 5);
+    p[click_level] = r.range(2, 8);
     p[tone_punch] = r.range(0, 2);
-    p[level] = r.range(43, 47);
-    if (f == Flavour::acoustic || f == Flavour::percussion) {
-        p[tone_wave] = drumHead(r);
-        p[tone_pitch] = r.range(66, 80);
-        p[tone_bend] = r.range(54, 62);
-        p[tone_bend_time] = r.range(6, 12);
-        p[tone_decay] = r.range(11, 17);
-        p[tone_timbre] = r.range(0, 4);
-        p[tone_timb_env] = r.range(8, 20);
-        p[tone_timb_dec] = r.range(35, 45);
-        p[tone_spectra] = r.range(40, 60);
-        p[eq_gain] = r.range(24, 28);
-        p[eq_freq] = r.range(6, 10);
-        return v;
-    }
-    p[tone_wave] = r.pick(std::vector<int>{wave::sine, wave::sine, wave::triangle, wave::tbridge});
-    p[tone_pitch] = r.range(56, 70);
-    p[tone_bend] = r.range(66, 88);
-    p[tone_bend_time] = r.range(2, 9);
-    p[tone_decay] = r.range(14, 25);
-    p[tone_timbre] = r.range(8, 22);
-    p[tone_timb_env] = r.range(20, 34);
+    p[eq_freq] = r.range(4, 9);
+    p[eq_gain] = r.range(30, 36);
+    p[tone_wave] = wave::sine;
+    p[tone_pitch] = r.range(58, 70);
+    p[tone_bend] = r.range(66, 84);
+    p[tone_bend_time] = r.range(2, 8);
+    p[tone_decay] = r.range(15, 22);
+    p[tone_timbre] = r.range(4, 14);
+    p[tone_timb_env] = r.range(16, 28);
     p[tone_timb_dec] = r.range(18, 30);
     p[tone_spectra] = r.range(46, 54);
-    if (s.rootPitch > 0)
-        p[tone_pitch] = scalePitch(s, 0, -2);
-    if (f == Flavour::industrial) {
-        p[tone_wave] = r.pick(std::vector<int>{wave::tbridge, wave::fm1, drumHead(r), wave::sine});
-        addDrive(p, r, 8, 20);
-        p[eq_gain] = r.range(27, 31);
-        p[eq_freq] = r.range(5, 10);
-        p[level] = r.range(37, 41);
-        v.name = "IRON KICK";
-    } else if (f == Flavour::distorted) {
-        addDrive(p, r, 10, 26);
-        p[level] = r.range(37, 41);
-        v.name = "DIRTY KICK";
-    } else if (p[tone_decay] >= 22) {
-        v.name = "BOOM KICK";
-    } else if (p[tone_decay] <= 16) {
-        v.name = "TIGHT KICK";
+    switch (kickKind(f, r)) {
+    case KickKind::skin:
+        v.name = r.pick(std::vector<std::string>{"KICK", "KICK", "DEEP KICK", "DRY KICK"});
+        p[tone_wave] = drumHead(r);
+        p[tone_pitch] = r.range(66, 78);
+        p[tone_bend] = r.range(54, 62);
+        p[tone_bend_time] = r.range(6, 12);
+        p[tone_decay] = r.range(14, 20);
+        p[eq_gain] = r.range(32, 38);
+        p[tone_timbre] = r.range(0, 4);
+        p[tone_spectra] = r.range(40, 60);
+        break;
+    case KickKind::round:
+        v.name = r.pick(std::vector<std::string>{"KICK", "ROUND KICK", "SINE KICK"});
+        p[tone_wave] = r.pick(std::vector<int>{wave::sine, wave::sine, wave::triangle});
+        break;
+    case KickKind::punch:
+        v.name = r.pick(std::vector<std::string>{"PUNCH KICK", "TIGHT KICK", "KICK"});
+        p[tone_wave] = r.pick(std::vector<int>{wave::sine, wave::tbridge});
+        p[tone_decay] = r.range(13, 17);
+        p[tone_bend] = r.range(74, 88);
+        p[click_level] = r.range(6, 12);
+        break;
+    case KickKind::sub:
+        v.name = r.pick(std::vector<std::string>{"SUB KICK", "BOOM KICK", "LONG KICK"});
+        p[tone_pitch] = r.range(57, 63);
+        p[tone_decay] = r.range(23, 29);
+        p[click_level] = r.range(0, 4);
+        break;
+    case KickKind::driven:
+        v.name = f == Flavour::industrial ? "IRON KICK" : r.pick(std::vector<std::string>{"DIRTY KICK", "DRIVE KICK"});
+        addDrive(p, r, 8, 22);
+        p[eq_gain] = r.range(26, 32);
+        break;
     }
+    if (s.rootPitch > 0)
+        p[tone_pitch] = kickPitch(s);
     return v;
 }
 
+// A snare is a skin tone for the body (150..400 Hz) under band-passed noise for the crack,
+// which sits around 2..4 kHz.
 Voice snare(Flavour f, const Slot&, Random& r)
 {
     Voice v{"SNARE", {}};
@@ -140,32 +173,34 @@ Voice snare(Flavour f, const Slot&, Random& r)
     p[tone_wave] = acoustic ? drumHead(r)
                             : r.pick(std::vector<int>{wave::triangle, wave::sine, wave::tbridge, wave::triangle});
     if (f == Flavour::distorted || f == Flavour::industrial)
-        p[tone_wave] = r.pick(std::vector<int>{wave::saw, wave::square, wave::triangle, drumHead(r)});
-    p[tone_pitch] = r.range(104, 120);
-    p[tone_decay] = r.range(6, 12);
+        p[tone_wave] = r.pick(std::vector<int>{wave::triangle, wave::square, wave::triangle, drumHead(r)});
+    p[tone_pitch] = r.range(104, 118);
+    p[tone_decay] = r.range(9, 14);
     p[tone_bend] = r.range(52, 62);
     p[tone_bend_time] = r.range(6, 14);
-    p[tone_timbre] = r.range(4, 16);
+    p[tone_timbre] = r.range(2, 10);
     p[tone_timb_env] = r.range(18, 32);
     p[tone_timb_dec] = r.range(20, 35);
-    p[noise_filter_type] = r.pick(std::vector<int>{bp12, hp12, lp12, bp12});
-    const int lo = p[noise_filter_type] == lp12 ? 36 : (p[noise_filter_type] == bp12 ? 30 : 28);
-    p[noise_filter_freq] = r.range(lo, lo + 8);
-    p[noise_filter_res] = r.range(0, 5);
-    p[noise_decay] = r.range(13, 20);
-    p[noise_filter_env] = r.range(50, 62);
-    p[mix] = r.range(12, 22);
-    p[click_type] = r.chance(60) ? pulseClick + r.range(0, 4) : highPulseClick + r.range(0, 4);
-    p[click_level] = r.range(6, 16);
-    p[level] = r.range(40, 45);
+    p[noise_filter_type] = r.pick(std::vector<int>{bp12, bp12, lp12, bp6});
+    const int lo = p[noise_filter_type] == lp12 ? 32 : 28;
+    p[noise_filter_freq] = r.range(lo, lo + 5);
+    p[noise_filter_res] = r.range(0, 4);
+    p[noise_decay] = r.range(11, 18);
+    p[noise_filter_env] = r.range(50, 60);
+    p[mix] = r.range(17, 22);
+    p[click_type] = pulseClick + r.range(0, 4);
+    p[click_level] = r.range(4, 12);
+    p[eq_freq] = r.range(12, 18);
+    p[eq_gain] = r.range(26, 30);
     if (f == Flavour::distorted || f == Flavour::industrial) {
-        addDrive(p, r, 6, 20);
-        p[level] = r.range(36, 40);
+        addDrive(p, r, 6, 18);
         v.name = "DIRTY SNARE";
-    } else if (p[noise_decay] <= 14) {
+    } else if (p[noise_decay] <= 12) {
         v.name = "TIGHT SNARE";
-    } else if (p[tone_decay] >= 11) {
+    } else if (p[tone_decay] >= 13) {
         v.name = "FAT SNARE";
+    } else if (p[noise_filter_freq] >= lo + 5) {
+        v.name = "CRISP SNARE";
     }
     return v;
 }
@@ -177,53 +212,70 @@ Voice clap(Flavour f, const Slot&, Random& r)
     p[noise_atk_mode] = clap1 + r.range(1, 6);
     p[noise_attack] = r.range(28, 38);
     p[noise_filter_type] = r.pick(std::vector<int>{bp12, bp12, bp6});
-    p[noise_filter_freq] = r.range(28, 35);
-    p[noise_filter_res] = r.range(2, 8);
-    p[noise_decay] = r.range(8, 13);
+    p[noise_filter_freq] = r.range(17, 22);
+    p[noise_filter_res] = r.range(2, 6);
+    p[noise_decay] = r.range(10, 15);
     p[noise_filter_env] = r.range(50, 58);
     p[mix] = r.range(0, 4);
     p[tone_wave] = wave::sine;
     p[tone_pitch] = r.range(110, 130);
     p[tone_decay] = r.range(2, 6);
-    p[level] = r.range(40, 45);
     if (f == Flavour::distorted || f == Flavour::industrial) {
         addDrive(p, r, 4, 14);
-        p[level] = r.range(37, 41);
         v.name = "DIRTY CLAP";
-    } else if (p[noise_decay] >= 12) {
+    } else if (p[noise_decay] >= 14) {
         v.name = "ROOM CLAP";
     }
     return v;
 }
 
+// Hat archetypes: a closed hat is tight, plain, sizzling, metallic or (industrial) trashy;
+// the second hat of a kit is the open one, or a pedal hat. A machine kit's only hat is now
+// and then an open one, for the off-beat.
 Voice hat(Flavour f, const Slot& s, Random& r)
 {
-    const bool open = s.index > 0;
-    Voice v{open ? "HH OPEN" : "HH CLOSED", {}};
+    const bool second = s.index > 0 || (s.count == 1 && isMachine(f) && r.chance(30));
+    Voice v{"CLOSED HAT", {}};
     auto& p = v.params;
     p[noise_filter_type] = r.pick(std::vector<int>{hp12, hp24, hphc, hp12});
     p[noise_filter_freq] = r.range(38, 46);
     p[noise_filter_res] = r.range(0, 6);
-    p[noise_decay] = open ? r.range(18, 25) : r.range(4, 9);
+    p[noise_decay] = r.range(5, 9);
     p[noise_filter_env] = r.range(50, 60);
     p[mix] = r.range(0, 4);
     p[tone_wave] = r.pick(std::vector<int>{wave::cymbal1, wave::cymbal2});
     p[tone_pitch] = r.range(180, 230);
     p[tone_spectra] = r.range(30, 70);
     p[tone_timbre] = r.range(30, 45);
-    p[tone_decay] = p[noise_decay] - r.range(0, 3);
     p[click_type] = noiseClick + r.range(0, 2);
     p[click_level] = r.range(0, 8);
-    p[level] = r.range(36, 43);
-    if (isMachine(f) || f == Flavour::industrial) {
-        if (r.chance(50))
-            p[mix] = r.range(8, 16); // metallic body under the noise
+    const int kind = second ? r.range(0, 4) : r.range(0, 3);
+    if (second && kind > 0) {
+        v.name = r.pick(std::vector<std::string>{"OPEN HAT", "OPEN HAT", "HALF OPEN HAT"});
+        p[noise_decay] = v.name == "OPEN HAT" ? r.range(19, 25) : r.range(14, 17);
+    } else if (second) {
+        v.name = "PEDAL HAT";
+        p[noise_decay] = r.range(7, 10);
+        p[noise_attack] = r.range(4, 8);
+        p[noise_filter_freq] = r.range(36, 40);
+    } else if (kind == 0) {
+        v.name = "TIGHT HAT";
+        p[noise_decay] = r.range(3, 5);
+    } else if (kind == 1) {
+        v.name = "SIZZLE HAT";
+        p[noise_filter_type] = hphc;
+        p[noise_filter_res] = r.range(6, 12);
+        p[noise_decay] = r.range(8, 11);
+    } else if (kind == 2 && (isMachine(f) || f == Flavour::industrial)) {
+        v.name = "METAL HAT";
+        p[mix] = r.range(8, 16); // metallic body under the noise
     }
     if (f == Flavour::industrial && r.chance(40)) {
         p[dist_type] = sampleHold;
-        p[dist_amount] = r.range(20, 40);
-        v.name = open ? "CRUSH HAT OPEN" : "CRUSH HAT";
+        p[dist_amount] = r.range(8, 20);
+        v.name = second ? "TRASH HAT OPEN" : "TRASH HAT";
     }
+    p[tone_decay] = p[noise_decay] - r.range(0, 3);
     return v;
 }
 
@@ -244,7 +296,6 @@ Voice cymbal(Flavour f, const Slot& s, Random& r)
     p[noise_decay] = ride ? r.range(24, 30) : r.range(30, 36);
     p[noise_filter_env] = r.range(50, 56);
     p[mix] = ride ? r.range(26, 32) : r.range(14, 24);
-    p[level] = r.range(32, 38);
     if (f == Flavour::industrial || f == Flavour::distorted) {
         p[dist_type] = ringMod;
         p[dist_amount] = r.range(10, 30);
@@ -280,7 +331,6 @@ Voice tom(Flavour f, const Slot& s, Random& r)
     p[mix] = r.range(30, 36);
     p[click_type] = pulseClick + r.range(0, 4);
     p[click_level] = r.range(2, 8);
-    p[level] = r.range(42, 47);
     if (f == Flavour::distorted || f == Flavour::industrial)
         addDrive(p, r, 4, 14);
     return v;
@@ -292,7 +342,7 @@ Voice rim(Flavour f, const Slot&, Random& r)
     auto& p = v.params;
     p[tone_wave] = r.pick(std::vector<int>{wave::tbridge, drumHead(r), wave::tunedPerc1, wave::tunedPerc3});
     p[tone_pitch] = r.range(150, 176);
-    p[tone_decay] = r.range(2, 6);
+    p[tone_decay] = r.range(3, 7);
     p[tone_timbre] = r.range(10, 30);
     p[noise_filter_type] = r.pick(std::vector<int>{hp12, bp12});
     p[noise_filter_freq] = r.range(36, 44);
@@ -300,7 +350,6 @@ Voice rim(Flavour f, const Slot&, Random& r)
     p[mix] = r.range(22, 32);
     p[click_type] = pulseClick + r.range(0, 3);
     p[click_level] = r.range(14, 26);
-    p[level] = r.range(36, 42);
     if (isMachine(f) && r.chance(50))
         p[tone_wave] = wave::square;
     return v;
@@ -338,7 +387,6 @@ Voice perc(Flavour f, const Slot& s, Random& r)
     Voice v{"PERC", {}};
     auto& p = v.params;
     p[mix] = 40;
-    p[level] = r.range(40, 46);
     p[tone_bend] = r.range(50, 56);
     p[tone_bend_time] = r.range(6, 14);
     switch (percKind(f, r)) {
@@ -439,8 +487,6 @@ Voice perc(Flavour f, const Slot& s, Random& r)
     }
     if (s.rootPitch > 0)
         p[tone_pitch] = scalePitch(s, s.index, 1);
-    if (p[tone_wave] >= wave::fm1 && p[tone_wave] <= wave::tunedPerc4)
-        p[level] = std::min(50, p[level] + 5); // the FM, harmonic and tuned waves speak softer
     if (f == Flavour::effects && r.chance(40))
         addEcho(p, r);
     if (f == Flavour::distorted && p[dist_amount] == 0 && r.chance(50))
@@ -461,7 +507,6 @@ Voice bell(Flavour f, const Slot& s, Random& r)
     p[tone_timb_dec] = r.range(20, 35);
     p[tone_decay] = r.range(24, 32);
     p[mix] = 40;
-    p[level] = r.range(45, 50);
     if (r.chance(20)) {
         v.name = "GONG";
         p[tone_pitch] = r.range(96, 112);
@@ -489,7 +534,6 @@ Voice zap(Flavour, const Slot&, Random& r)
     p[tone_decay] = r.range(10, 20);
     p[tone_timbre] = r.range(25, 45); // an open filter for the analog waves
     p[mix] = 40;
-    p[level] = r.range(40, 44);
     if (p[tone_bend_time] >= 18)
         v.name = "LASER";
     else if (p[tone_decay] <= 12)
@@ -507,7 +551,6 @@ Voice shaker(Flavour, const Slot&, Random& r)
     p[noise_attack] = r.range(6, 16);
     p[noise_decay] = r.range(8, 13);
     p[mix] = 0;
-    p[level] = r.range(38, 44);
     return v;
 }
 
@@ -522,7 +565,6 @@ Voice noise(Flavour f, const Slot&, Random& r)
     p[noise_decay_type] = r.range(0, 1);
     p[noise_attack] = r.range(0, 14);
     p[mix] = r.range(0, 4);
-    p[level] = r.range(38, 44);
     if (r.chance(50)) {
         p[noise_filter_env] = r.range(70, 92);
         p[noise_filter_freq] = r.range(12, 24);
@@ -559,7 +601,6 @@ Voice fx(Flavour, const Slot&, Random& r)
     p[noise_filter_res] = r.range(8, 14);
     p[noise_decay] = r.range(20, 26);
     p[mix] = r.range(24, 32);
-    p[level] = r.range(42, 46);
     p[echo_feedback] = r.range(6, 10);
     p[echo_amount] = r.range(8, 12);
     return v;
@@ -588,7 +629,6 @@ void applyVariation(Variation variation, Role role, Voice& voice, Random& random
         break;
     case Variation::drive:
         addDrive(p, random, 8, 20);
-        p[level] -= 3;
         break;
     case Variation::tight:
         p[tone_decay] -= 3;

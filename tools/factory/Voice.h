@@ -23,7 +23,8 @@ struct Slot {
     int scale = 0;      // tuned kits: which scale of the key
 };
 
-// The role template: a sound that suits its role in a kit of the given flavour.
+// The role template: a sound that suits its role in a kit of the given flavour. Its level is
+// left to the voicing check, which sets it for the role's loudness.
 Voice makeVoice(Flavour flavour, const Slot& slot, Random& random);
 
 // Kit-wide character changes of kit variants.

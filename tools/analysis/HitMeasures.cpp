@@ -1,0 +1,58 @@
+#include "tools/analysis/HitMeasures.h"
+
+#include "tools/analysis/Loudness.h"
+#include "tools/analysis/Spectrum.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zarvo::analysis {
+
+namespace {
+
+constexpr double floorHz = 20;
+constexpr double maxSpectrumSeconds = 2.0;
+
+double decibels(double amplitude) { return amplitude > 0 ? 20.0 * std::log10(amplitude) : -200.0; }
+
+double octaves(double a, double b) { return a > 0 && b > 0 ? std::fabs(std::log2(a / b)) : (a == b ? 0.0 : 10.0); }
+
+} // namespace
+
+HitMeasures measureHit(const StereoTake& take)
+{
+    HitMeasures m;
+    double peak = 0;
+    for (size_t i = 0; i < take.left.size(); ++i)
+        peak = std::max({peak, static_cast<double>(std::fabs(take.left[i])), static_cast<double>(std::fabs(take.right[i]))});
+    size_t last = 0;
+    for (size_t i = 0; i < take.left.size(); ++i)
+        if (std::max(std::fabs(take.left[i]), std::fabs(take.right[i])) > peak * 0.001)
+            last = i;
+    m.peakDb = decibels(peak);
+    m.decaySeconds = static_cast<double>(last) / engineRate;
+    m.loudness = maxMomentaryLoudness(take.left, take.right, engineRate);
+
+    const size_t length = std::min(last + 1, static_cast<size_t>(maxSpectrumSeconds * engineRate));
+    std::vector<float> mono(length);
+    for (size_t i = 0; i < length; ++i)
+        mono[i] = take.left[i] + take.right[i];
+    const PowerSpectrum spectrum = averagedSpectrum(mono, engineRate);
+    m.centroidHz = spectrum.centroid(floorHz);
+    m.spreadHz = spectrum.spread(floorHz);
+    m.lowShare = spectrum.share(floorHz, 150, floorHz);
+    m.bodyShare = spectrum.share(150, 400, floorHz);
+    m.fundamentalHz = spectrum.lowestPeak(floorHz, 1000);
+    return m;
+}
+
+double featureDistance(const HitMeasures& a, const HitMeasures& b)
+{
+    return std::max({octaves(a.centroidHz, b.centroidHz) / 0.05, octaves(a.spreadHz, b.spreadHz) / 0.05,
+                     octaves(a.decaySeconds, b.decaySeconds) / 0.1,
+                     octaves(a.fundamentalHz, b.fundamentalHz) / 0.05, std::fabs(a.lowShare - b.lowShare) / 0.02,
+                     std::fabs(a.bodyShare - b.bodyShare) / 0.02,
+                     std::fabs((a.peakDb - a.loudness) - (b.peakDb - b.loudness)) / 0.5});
+}
+
+} // namespace zarvo::analysis

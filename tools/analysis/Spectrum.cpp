@@ -1,0 +1,142 @@
+#include "tools/analysis/Spectrum.h"
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <numbers>
+
+namespace zarvo::analysis {
+
+namespace {
+
+// FFTW's planner is not thread-safe; executing a plan on new arrays is.
+std::mutex& plannerLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+class RealFft {
+public:
+    explicit RealFft(int size) : size_(size)
+    {
+        in_ = fftw_alloc_real(static_cast<size_t>(size));
+        out_ = fftw_alloc_complex(static_cast<size_t>(size / 2 + 1));
+        const std::lock_guard<std::mutex> guard(plannerLock());
+        plan_ = fftw_plan_dft_r2c_1d(size, in_, out_, FFTW_ESTIMATE);
+    }
+    ~RealFft()
+    {
+        {
+            const std::lock_guard<std::mutex> guard(plannerLock());
+            fftw_destroy_plan(plan_);
+        }
+        fftw_free(in_);
+        fftw_free(out_);
+    }
+    RealFft(const RealFft&) = delete;
+    RealFft& operator=(const RealFft&) = delete;
+
+    int size() const { return size_; }
+    double* input() { return in_; }
+    void run() { fftw_execute(plan_); }
+    double power(size_t bin) const { return out_[bin][0] * out_[bin][0] + out_[bin][1] * out_[bin][1]; }
+
+private:
+    int size_;
+    double* in_ = nullptr;
+    fftw_complex* out_ = nullptr;
+    fftw_plan plan_ = nullptr;
+};
+
+std::vector<double> hannWindow(int size)
+{
+    std::vector<double> window(static_cast<size_t>(size));
+    for (size_t i = 0; i < window.size(); ++i)
+        window[i] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / size);
+    return window;
+}
+
+size_t binAt(const PowerSpectrum& s, double hz)
+{
+    return std::min(s.power.size(), static_cast<size_t>(std::max(0.0, std::ceil(hz / s.binHz))));
+}
+
+} // namespace
+
+PowerSpectrum averagedSpectrum(const std::vector<float>& signal, double rate, int frameSize)
+{
+    thread_local std::unique_ptr<RealFft> kept;
+    if (!kept || kept->size() != frameSize)
+        kept = std::make_unique<RealFft>(frameSize);
+    RealFft& fft = *kept;
+    const auto window = hannWindow(frameSize);
+    PowerSpectrum spectrum{std::vector<double>(static_cast<size_t>(frameSize / 2 + 1), 0.0), rate / frameSize};
+    const long size = static_cast<long>(signal.size()), frame = frameSize, hop = frameSize / 4;
+    for (long start = -frame / 2; start < size; start += hop) {
+        for (long i = 0; i < frame; ++i) {
+            const long at = start + i;
+            fft.input()[i] = at >= 0 && at < size ? signal[static_cast<size_t>(at)] * window[static_cast<size_t>(i)] : 0.0;
+        }
+        fft.run();
+        for (size_t k = 0; k < spectrum.power.size(); ++k)
+            spectrum.power[k] += fft.power(k);
+    }
+    return spectrum;
+}
+
+double PowerSpectrum::share(double lo, double hi, double floorHz) const
+{
+    double part = 0, total = 0;
+    for (size_t k = binAt(*this, floorHz); k < power.size(); ++k) {
+        total += power[k];
+        part += frequency(k) >= lo && frequency(k) < hi ? power[k] : 0.0;
+    }
+    return total > 0 ? part / total : 0.0;
+}
+
+double PowerSpectrum::centroid(double floorHz) const
+{
+    double weighted = 0, total = 0;
+    for (size_t k = binAt(*this, floorHz); k < power.size(); ++k) {
+        weighted += power[k] * frequency(k);
+        total += power[k];
+    }
+    return total > 0 ? weighted / total : 0.0;
+}
+
+double PowerSpectrum::spread(double floorHz) const
+{
+    const double mean = centroid(floorHz);
+    double weighted = 0, total = 0;
+    for (size_t k = binAt(*this, floorHz); k < power.size(); ++k) {
+        weighted += power[k] * (frequency(k) - mean) * (frequency(k) - mean);
+        total += power[k];
+    }
+    return total > 0 ? std::sqrt(weighted / total) : 0.0;
+}
+
+double PowerSpectrum::lowestPeak(double lo, double hi) const
+{
+    const size_t first = std::max<size_t>(binAt(*this, lo), 1), last = std::min(binAt(*this, hi), power.size() - 1);
+    if (first >= last)
+        return 0.0;
+    const double strongest = *std::max_element(power.begin() + static_cast<long>(first), power.begin() + static_cast<long>(last));
+    if (strongest <= 0)
+        return 0.0;
+    for (size_t k = first; k < last; ++k) {
+        if (power[k] < strongest * 0.1 || power[k] < power[k - 1] || power[k] < power[k + 1])
+            continue;
+        // Parabolic interpolation of the log power around the peak bin.
+        const double a = std::log(power[k - 1] + 1e-300), b = std::log(power[k]), c = std::log(power[k + 1] + 1e-300);
+        const double denominator = a - 2 * b + c;
+        const double offset = denominator < 0 ? 0.5 * (a - c) / denominator : 0.0;
+        return (static_cast<double>(k) + std::clamp(offset, -0.5, 0.5)) * binHz;
+    }
+    return 0.0;
+}
+
+} // namespace zarvo::analysis
