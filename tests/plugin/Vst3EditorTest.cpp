@@ -91,13 +91,16 @@ juce::Point<int> tabPoint(int page, int shownPage, int dx)
 juce::Point<int> themeButtonCentre(int n, int shownPage) { return {1383 + 22 * n, headerBottom(shownPage) - 54}; }
 
 // The shared "Interface.settings" of the per-user folder.
+juce::File settingsFile()
+{
+    return zarvo::platform::userApplicationDataFolder().getChildFile("Orvane Bramwyn/Zarvo Drums/Interface.settings");
+}
+
 juce::String storedSetting(const char* key)
 {
-    const auto file = zarvo::platform::userApplicationDataFolder()
-                          .getChildFile("Orvane Bramwyn/Zarvo Drums/Interface.settings");
     juce::PropertiesFile::Options options;
     options.storageFormat = juce::PropertiesFile::storeAsXML;
-    return juce::PropertiesFile(file, options).getValue(key);
+    return juce::PropertiesFile(settingsFile(), options).getValue(key);
 }
 
 void pump(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
@@ -117,6 +120,7 @@ protected:
     {
         ASSERT_TRUE(display != nullptr && display->isOpen()) << "needs an X display (ctest runs this under Xvfb)";
         errorsBefore = testsupport::HostDisplay::errorCount();
+        settingsFile().deleteFile(); // each test is a first start
         plugin = loadBundle(GetParam().path);
         ASSERT_NE(plugin, nullptr);
         audio = std::make_unique<AudioThread>(*plugin);
