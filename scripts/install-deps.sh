@@ -10,7 +10,7 @@ packages=(
     libfftw3-dev # spectra of the sound check, the content audit and the factory generator
     libsndfile1-dev # the offline renderer's WAV and FLAC files
     libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
-    libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
+    libx11-dev libxtst-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
     libgl-dev libgtk-3-dev
     xvfb xauth imagemagick xdotool
     python3 # writes the importer test fixtures

@@ -8,3 +8,4 @@ build=${ZARVO_TEST_BUILD_DIR:-build/test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --parallel "$(nproc)"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 900
+echo "Every page and scene of both editions in each theme, as PNG files: $build/screens"

@@ -1,146 +1,379 @@
-// Opens each edition's editor through JUCE's VST3 hosting in a real window, as a host
-// would: shown, resized by the host, and closed before the plug-in goes. Runs under a
-// virtual display with its own HOME, so the editor's settings file is a fresh one.
-#include "Vst3Loading.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
+// Each edition's editor opened by a host in a real window (under Xvfb), while the audio
+// thread keeps playing notes.
+#include "Bundles.h"
+#include "HostDisplay.h"
+#include "platform/UserDataFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
-#include <dlfcn.h>
-#include <string>
+#include <map>
+#include <set>
+#include <thread>
 
 namespace {
 
-constexpr double designAspect = 1440.0 / 900.0;
+// Renders blocks on its own thread as a host's audio thread would, a note every 100 ms,
+// and keeps the loudest sample since it was last asked.
+class AudioThread {
+public:
+    explicit AudioThread(juce::AudioPluginInstance& p) : plugin(p)
+    {
+        plugin.prepareToPlay(48000.0, blockSize);
+        thread = std::thread([this] { run(); });
+    }
 
-struct Bundle {
-    const char* path;
-    const char* name;
+    ~AudioThread()
+    {
+        running = false;
+        thread.join();
+        plugin.releaseResources();
+    }
+
+    float takePeak() { return peak.exchange(0.0f); }
+
+private:
+    static constexpr int blockSize = 512;
+
+    void run()
+    {
+        juce::AudioBuffer<float> buffer(plugin.getTotalNumOutputChannels(), blockSize);
+        for (int block = 0; running; ++block) {
+            juce::MidiBuffer midi;
+            if (block % 10 == 0)
+                midi.addEvent(juce::MidiMessage::noteOn(1, 36, static_cast<juce::uint8>(120)), 0);
+            plugin.processBlock(buffer, midi);
+            const float loudest = std::max(buffer.getMagnitude(0, 0, blockSize), buffer.getMagnitude(1, 0, blockSize));
+            if (loudest > peak.load())
+                peak = loudest;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    juce::AudioPluginInstance& plugin;
+    std::atomic<bool> running { true };
+    std::atomic<float> peak { 0.0f };
+    std::thread thread;
 };
 
-void PrintTo(const Bundle& bundle, std::ostream* out) { *out << bundle.name; }
-
-// The host's window around a plug-in view.
+// A plain window holding the hosted editor, as a host shows it.
 class HostWindow : public juce::DocumentWindow {
 public:
-    explicit HostWindow(juce::AudioProcessorEditor* editor)
-        : juce::DocumentWindow("host", juce::Colours::black, 0, true)
+    explicit HostWindow(juce::AudioProcessorEditor& editor)
+        : juce::DocumentWindow("host", juce::Colours::darkgrey, 0)
     {
-        setUsingNativeTitleBar(true);
-        setContentNonOwned(editor, true);
-        setTopLeftPosition(20, 20);
+        setUsingNativeTitleBar(false);
+        setTitleBarHeight(0);
+        setContentNonOwned(&editor, true);
+        setTopLeftPosition(0, 0);
         setVisible(true);
     }
 };
 
+// Where the editor's header shows its page tabs and theme buttons, in the editor's
+// 1440 x 900 design (the window scales it as a whole): below the 44-pixel status strip,
+// the header is 92 high on the kit page and 76 on a channel page; the tabs end at x 1412,
+// the digits' tabs are 39 wide and the wider KIT tab lies left of them. Points are picked
+// a little inside a tab's left edge, away from its label.
+constexpr int designWidth = 1440;
+
+int headerBottom(int page) { return 44 + (page == 0 ? 92 : 76); }
+
+juce::Point<int> tabPoint(int page, int shownPage, int dx)
+{
+    const int top = headerBottom(shownPage) - 35;
+    const int left = page == 0 ? 1412 - 6 * 39 - 30 : 1412 - (7 - page) * 39;
+    return {left + dx, top + 6};
+}
+
+juce::Point<int> themeButtonCentre(int n, int shownPage) { return {1383 + 22 * n, headerBottom(shownPage) - 54}; }
+
+// The shared "Interface.settings" of the per-user folder.
+juce::File settingsFile()
+{
+    return zarvo::platform::userApplicationDataFolder().getChildFile("Orvane Bramwyn/Zarvo Drums/Interface.settings");
+}
+
+juce::String storedSetting(const char* key)
+{
+    juce::PropertiesFile::Options options;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    return juce::PropertiesFile(settingsFile(), options).getValue(key);
+}
+
 void pump(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
+
+// Pumps the message loop until the condition holds, for at most three seconds.
+template <typename Condition>
+bool eventually(Condition condition)
+{
+    for (int i = 0; i < 60 && !condition(); ++i)
+        pump(50);
+    return condition();
+}
 
 class Vst3Editor : public ::testing::TestWithParam<Bundle> {
 protected:
-    std::unique_ptr<juce::AudioPluginInstance> load(const Bundle& bundle)
+    void SetUp() override
     {
-        juce::PluginDescription description;
-        juce::String error;
-        auto instance = loadVst3(bundle.path, description, error);
-        EXPECT_TRUE(error.isEmpty()) << error;
-        return instance;
+        ASSERT_TRUE(display != nullptr && display->isOpen()) << "needs an X display (ctest runs this under Xvfb)";
+        errorsBefore = testsupport::HostDisplay::errorCount();
+        settingsFile().deleteFile(); // each test is a first start
+        plugin = loadBundle(GetParam().path);
+        ASSERT_NE(plugin, nullptr);
+        audio = std::make_unique<AudioThread>(*plugin);
     }
 
-    juce::ScopedJuceInitialiser_GUI juceInit;
-};
+    void TearDown() override
+    {
+        closeEditor();
+        audio.reset();
+        plugin.reset();
+        pump(50);
+        EXPECT_EQ(testsupport::HostDisplay::errorCount(), errorsBefore) << testsupport::HostDisplay::lastError();
+    }
 
-TEST_P(Vst3Editor, OpensResizesAndCloses)
-{
-    auto plugin = load(GetParam());
-    ASSERT_NE(plugin, nullptr);
-    ASSERT_TRUE(plugin->hasEditor());
-    plugin->prepareToPlay(48000.0, 512);
-
-    for (int round = 0; round < 2; ++round) { // a reopened editor works as the first one did
-        std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
-        ASSERT_NE(editor, nullptr);
-        {
-            HostWindow window(editor.get());
-            pump(400);
-            const auto first = editor->getBounds();
-            ASSERT_GT(first.getWidth(), 0);
-            // The editor is the 1440 x 900 design scaled as a whole.
-            EXPECT_NEAR(first.getWidth() / static_cast<double>(first.getHeight()), designAspect, 0.01)
-                << first.toString();
-
-            editor->setSize(1200, 750);
-            pump(400);
-            EXPECT_NEAR(editor->getWidth(), 1200, 2) << "the plug-in takes the host's size";
-            EXPECT_NEAR(editor->getWidth() / static_cast<double>(editor->getHeight()), designAspect, 0.01);
-            editor->setSize(1100, 900);
-            pump(400);
-            EXPECT_NEAR(editor->getWidth() / static_cast<double>(editor->getHeight()), designAspect, 0.02)
-                << "the plug-in keeps its proportions: " << editor->getBounds().toString();
-
-            if (const char* shot = std::getenv("ZARVO_EDITOR_SCREENSHOT"); shot != nullptr && round == 0) {
-                const auto file = juce::File(shot).getSiblingFile(juce::File(shot).getFileNameWithoutExtension()
-                                                                  + "-" + GetParam().name + ".png");
-                juce::ChildProcess import;
-                import.start(juce::StringArray { "import", "-window", "root", file.getFullPathName() });
-                import.waitForProcessToFinish(10000);
-            }
+    // The editor in a host window, once it shows; null when the plug-in made none.
+    juce::AudioProcessorEditor* openEditor()
+    {
+        editor.reset(plugin->createEditorIfNeeded());
+        if (editor != nullptr) {
+            window = std::make_unique<HostWindow>(*editor);
+            eventually([this] { return showsItsOwnPicture(); });
         }
+        return editor.get();
+    }
+
+    void closeEditor()
+    {
+        // JUCE 7's embedding of the plug-in's window answers each of its configure events
+        // with a message that points at the embedding component and runs later: take the
+        // editor out of the window and let those messages run before the editor goes.
+        if (window != nullptr) {
+            window->clearContentComponent();
+            pump(100);
+        }
+        window.reset();
         editor.reset();
         pump(100);
     }
 
-    // The plug-in still plays after its editor went.
-    juce::AudioBuffer<float> buffer(plugin->getTotalNumOutputChannels(), 512);
-    juce::MidiBuffer midi;
-    midi.addEvent(juce::MidiMessage::noteOn(1, 36, static_cast<juce::uint8>(120)), 0);
-    plugin->processBlock(buffer, midi);
-    plugin->releaseResources();
-}
+    // What the screen shows where the editor is.
+    testsupport::HostDisplay::Pixels editorOnScreen() const
+    {
+        const auto area = editor->getScreenBounds();
+        return display->capture(area.getX(), area.getY(), area.getWidth(), area.getHeight());
+    }
 
-INSTANTIATE_TEST_SUITE_P(Editions, Vst3Editor,
-                         ::testing::Values(Bundle { ZARVO_FULL_VST3, "Full" }, Bundle { ZARVO_SINGLE_VST3, "Single" }),
-                         [](const auto& info) { return std::string(info.param.name); });
+    // Screen position of a point of the design.
+    juce::Point<int> onScreen(juce::Point<int> design) const
+    {
+        const double scale = editor->getWidth() / static_cast<double>(designWidth);
+        return editor->getScreenPosition() + (design.toDouble() * scale).roundToInt();
+    }
 
-// A bare virtual display has no window manager, so the window-manager atoms that JUCE
-// only looks up do not exist yet, and its windows then set properties named by atom 0.
-// The handler JUCE installs for such errors does not survive a second JUCE copy (the
-// plug-in's) coming and going in the same process, and X's default handler ends the
-// process. A window manager would have made the atoms; make them here.
-void internWindowManagerAtoms()
+    uint32_t colourAt(juce::Point<int> design) const
+    {
+        const auto p = onScreen(design);
+        return display->capture(p.x, p.y, 1, 1).at(0, 0);
+    }
+
+    void click(juce::Point<int> design)
+    {
+        const auto p = onScreen(design);
+        display->click(p.x, p.y);
+        pump(100);
+    }
+
+    // The page tab that lights up (its colour differs from every other tab's); -1 for none.
+    int litTab(int shownPage) const
+    {
+        std::vector<uint32_t> colours;
+        for (int tab = 0; tab <= 6; ++tab)
+            colours.push_back(colourAt(tabPoint(tab, shownPage, 5)));
+        for (int tab = 0; tab <= 6; ++tab)
+            if (std::count(colours.begin(), colours.end(), colours[static_cast<size_t>(tab)]) == 1
+                && std::count(colours.begin(), colours.end(), colours[static_cast<size_t>((tab + 1) % 7)]) == 6)
+                return tab;
+        return -1;
+    }
+
+    // The colour most of the editor shows: its theme's background.
+    uint32_t background() const
+    {
+        const auto pixels = editorOnScreen();
+        std::map<uint32_t, int> counts;
+        for (size_t i = 0; i < pixels.rgb.size(); i += 13)
+            ++counts[pixels.rgb[i]];
+        return std::max_element(counts.begin(), counts.end(),
+                                [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+    }
+
+    // The editor drew something of its own where the host shows it: many colours, not the
+    // host's black or grey.
+    bool showsItsOwnPicture() const
+    {
+        const auto pixels = editorOnScreen();
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i < pixels.rgb.size() && colours.size() < 100; i += 7)
+            colours.insert(pixels.rgb[i]);
+        return colours.size() > 8;
+    }
+
+    // Waits up to a second of message-loop time for the audio thread to play something.
+    bool audioFlows()
+    {
+        audio->takePeak();
+        for (int i = 0; i < 20; ++i) {
+            pump(50);
+            if (audio->takePeak() > 0.001f)
+                return true;
+        }
+        return false;
+    }
+
+    const testsupport::HostDisplay* display = testsupport::HostDisplay::current();
+    int errorsBefore = 0;
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    std::unique_ptr<AudioThread> audio;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::unique_ptr<HostWindow> window;
+};
+
+TEST_P(Vst3Editor, OpensInAWindowWhileNotesPlay)
 {
-    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (x11 == nullptr)
-        return;
-    using OpenDisplay = void* (*)(const char*);
-    using InternAtom = unsigned long (*)(void*, const char*, int);
-    auto open = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
-    auto intern = reinterpret_cast<InternAtom>(dlsym(x11, "XInternAtom"));
-    // The connection stays open to the end: when the last client leaves, the server
-    // resets and forgets its atoms.
-    if (open != nullptr && intern != nullptr)
-        if (void* display = open(nullptr); display != nullptr)
-            for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
-                                      "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",
-                                      "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_FULLSCREEN", "_NET_FRAME_EXTENTS",
-                                      "_NET_WM_WINDOW_TYPE_NORMAL", "_MOTIF_WM_HINTS", "_NET_WM_ALLOWED_ACTIONS" })
-                intern(display, name, 0);
+    ASSERT_TRUE(plugin->hasEditor());
+    ASSERT_NE(openEditor(), nullptr);
+    auto& shown = *editor;
+    EXPECT_TRUE(shown.isShowing());
+    EXPECT_GE(shown.getWidth(), 400);
+    EXPECT_GE(shown.getHeight(), 250);
+    EXPECT_TRUE(showsItsOwnPicture());
+    EXPECT_TRUE(audioFlows());
+
+    // To look at the editor as a host shows it: ZARVO_EDITOR_SCREENSHOT=<folder/name.png>
+    // saves the screen as name-<edition>.png.
+    if (const char* shot = std::getenv("ZARVO_EDITOR_SCREENSHOT"); shot != nullptr) {
+        const juce::File file(shot);
+        const auto target = file.getSiblingFile(file.getFileNameWithoutExtension() + "-" + editionName(GetParam()) + ".png");
+        juce::ChildProcess import;
+        import.start(juce::StringArray { "import", "-window", "root", target.getFullPathName() });
+        import.waitForProcessToFinish(10000);
+    }
 }
+
+TEST_P(Vst3Editor, ResizesWithinItsLimitsWhileNotesPlay)
+{
+    ASSERT_NE(openEditor(), nullptr);
+    auto& shown = *editor;
+    EXPECT_EQ(shown.getWidth(), 1440); // a first start on a display taller than the design
+    EXPECT_EQ(shown.getHeight(), 900);
+    struct Case {
+        int askedWidth, askedHeight, width, height;
+    };
+    for (const auto& c : {Case{500, 300, 960, 600}, Case{4000, 2500, 2880, 1800}, Case{1200, 750, 1200, 750}}) {
+        shown.setSize(c.askedWidth, c.askedHeight);
+        pump(300);
+        EXPECT_EQ(shown.getWidth(), c.width);
+        EXPECT_EQ(shown.getHeight(), c.height);
+        EXPECT_EQ(window->getWidth(), c.width + window->getBorderThickness().getLeftAndRight()); // the host's window follows
+        EXPECT_TRUE(eventually([this] { return showsItsOwnPicture(); })) << c.width;
+        EXPECT_TRUE(audioFlows()) << c.width;
+    }
+    // A host asking for other proportions gets the design's.
+    shown.setSize(1100, 900);
+    pump(300);
+    EXPECT_NEAR(shown.getWidth() / static_cast<double>(shown.getHeight()), 1.6, 0.01) << shown.getBounds().toString();
+    shown.setSize(1200, 750);
+    pump(300);
+
+    closeEditor();
+    EXPECT_EQ(storedSetting(GetParam().parameters == 37 ? "widthSingle" : "width"), "1200");
+    ASSERT_NE(openEditor(), nullptr);
+    EXPECT_EQ(editor->getWidth(), 1200);
+}
+
+TEST_P(Vst3Editor, ThemeButtonsSwitchEveryThemeWhileNotesPlay)
+{
+    ASSERT_NE(openEditor(), nullptr);
+    const int page = GetParam().parameters == 37 ? 1 : 0;
+    std::set<uint32_t> seen { background() };
+    std::set<juce::String> keys;
+    for (int round = 0; round < 2; ++round) {
+        // Each button shows the background of the theme it switches to: take one not seen yet.
+        int button = 0;
+        auto shownColour = colourAt(themeButtonCentre(0, page));
+        if (seen.count(shownColour) > 0) {
+            button = 1;
+            shownColour = colourAt(themeButtonCentre(1, page));
+        }
+        click(themeButtonCentre(button, page));
+        EXPECT_TRUE(eventually([&] { return background() == shownColour; })) << round;
+        seen.insert(background());
+        keys.insert(storedSetting("theme"));
+        EXPECT_TRUE(audioFlows()) << round;
+    }
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(keys.size(), 2u);
+    for (const auto& key : keys)
+        EXPECT_TRUE(key == "red" || key == "black" || key == "white") << key;
+}
+
+// The Single edition has one page and no tabs.
+using Vst3FullEditor = Vst3Editor;
+
+TEST_P(Vst3FullEditor, PageTabsSwitchEveryPageWhileNotesPlay)
+{
+    ASSERT_NE(openEditor(), nullptr);
+    int shown = 0;
+    for (int page : {1, 2, 3, 4, 5, 6, 0}) {
+        click(tabPoint(page, shown, 10));
+        shown = page;
+        EXPECT_TRUE(eventually([&] { return litTab(shown) == page; })) << "page " << page << ": tab " << litTab(shown);
+        EXPECT_TRUE(audioFlows()) << page;
+    }
+    // The next editor opens on the page the last one showed.
+    click(tabPoint(4, shown, 10));
+    ASSERT_TRUE(eventually([&] { return litTab(4) == 4; }));
+    closeEditor();
+    ASSERT_NE(openEditor(), nullptr);
+    EXPECT_EQ(litTab(4), 4);
+}
+
+TEST_P(Vst3Editor, StateSurvivesWithTheEditorOpen)
+{
+    ASSERT_NE(openEditor(), nullptr);
+    auto* level = plugin->getParameters()[0];
+    level->setValueNotifyingHost(0.25f);
+    juce::MemoryBlock state;
+    plugin->getStateInformation(state);
+    level->setValueNotifyingHost(0.75f);
+    pump(200);
+
+    plugin->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    pump(200);
+    EXPECT_NEAR(level->getValue(), 0.25f, 0.01f);
+    EXPECT_TRUE(editor->isShowing());
+    EXPECT_TRUE(audioFlows());
+}
+
+TEST_P(Vst3Editor, ClosesAndOpensAgain)
+{
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_NE(openEditor(), nullptr);
+        EXPECT_TRUE(showsItsOwnPicture()) << round;
+        closeEditor();
+        EXPECT_TRUE(audioFlows()) << round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, Vst3Editor, ::testing::Values(fullEdition, singleEdition),
+                         [](const auto& info) { return editionName(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(Editions, Vst3FullEditor, ::testing::Values(fullEdition),
+                         [](const auto& info) { return editionName(info.param); });
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    internWindowManagerAtoms();
-    // The editor reads and writes its settings under HOME: never the user's own.
-    std::string home = "/tmp/zarvo-vst3-editor-XXXXXX";
-    if (mkdtemp(home.data()) == nullptr)
-        return 1;
-    setenv("HOME", home.c_str(), 1);
-    setenv("ORVANEBRAMWYN_NO_UPDATE_CHECK", "1", 1);
-    ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    juce::File(home).deleteRecursively();
-    return result;
-}

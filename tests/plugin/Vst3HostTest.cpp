@@ -1,33 +1,13 @@
 // Loads the built VST3 bundles through JUCE's own VST3 hosting, as a host would.
-#include "Vst3Loading.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "Bundles.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Bundle {
-    const char* path;
-    const char* name;
-    int parameters; // without the wrapper's bypass parameter
-    int outputBuses;
-};
-
-void PrintTo(const Bundle& bundle, std::ostream* out) { *out << bundle.name; }
-
-const Bundle fullEdition { ZARVO_FULL_VST3, "Zarvo Drums", 215, 7 };
-const Bundle singleEdition { ZARVO_SINGLE_VST3, "Zarvo Drums Single", 37, 1 };
-
 class Vst3Host : public ::testing::TestWithParam<Bundle> {
 protected:
-    std::unique_ptr<juce::AudioPluginInstance> load(const Bundle& bundle)
-    {
-        juce::String error;
-        auto instance = loadVst3(bundle.path, description, error);
-        EXPECT_TRUE(error.isEmpty()) << error;
-        return instance;
-    }
+    std::unique_ptr<juce::AudioPluginInstance> load(const Bundle& bundle) { return loadBundle(bundle.path, &description); }
 
     static int userParameterCount(juce::AudioPluginInstance& plugin)
     {
@@ -121,16 +101,11 @@ TEST_P(Vst3Host, StateRoundTripThroughTheHost)
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, Vst3Host, ::testing::Values(fullEdition, singleEdition),
-                         [](const auto& info) { return info.param.parameters == 37 ? "Single" : "Full"; });
+                         [](const auto& info) { return editionName(info.param); });
 
 TEST(Vst3HostEditions, EachEditionRefusesTheOthersState)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
-    auto loadBundle = [](const char* path) {
-        juce::PluginDescription description;
-        juce::String error;
-        return loadVst3(path, description, error);
-    };
     auto full = loadBundle(ZARVO_FULL_VST3);
     auto single = loadBundle(ZARVO_SINGLE_VST3);
     ASSERT_NE(full, nullptr);
@@ -152,9 +127,7 @@ TEST(Vst3HostEditions, EachEditionRefusesTheOthersState)
 TEST(Vst3HostRouting, AChannelRoutedToAnEnabledAuxPlaysThere)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
-    juce::PluginDescription description;
-    juce::String error;
-    auto plugin = loadVst3(ZARVO_FULL_VST3, description, error);
+    auto plugin = loadBundle(ZARVO_FULL_VST3);
     ASSERT_NE(plugin, nullptr);
 
     // Channel 1 goes to aux 1 through the state, as a host would restore it: the
