@@ -88,6 +88,8 @@ public:
     std::vector<juce::String> roleList() const;
     static std::string soundKey(const zarvo::ChannelParams& params, int velocityCurve);
     static juce::String kitCountText(int count);
+    // The USER heading's message row when no kit is listed: why, when the file could not be used.
+    const juce::String& getUserMessage() const { return userMessage; }
 
     // The view.
     void selectRow(int row, bool audition, bool keepInView);
@@ -169,6 +171,7 @@ private:
     std::vector<std::string> soundKeys;
     std::vector<Kit> userKits;
     int factorySoundCount = 0;
+    juce::String userMessage; // what the USER bank shows when it lists no kit
     std::vector<Row> rows;
     std::vector<Chip> chips;
     int cursorRow = -1;

@@ -49,6 +49,21 @@ Browser::Chip makeChip(const juce::String& label, const juce::String& countText,
 }
 
 const juce::String otherRole{"OTHER"};
+
+#if !ZARVO_SINGLE_EDITION
+// A bank file that could not be used is left as it is (the USER bank's own rule); the
+// message says so instead of presenting an empty bank as if nothing had been stored.
+juce::String userBankMessage(UserBank::FileState state)
+{
+    switch (state) {
+        case UserBank::FileState::unreadable:
+            return "THE USER BANK FILE CANNOT BE READ. IT IS LEFT AS IT IS AND NOTHING IS STORED INTO IT";
+        case UserBank::FileState::damaged:
+            return "THE USER BANK FILE IS DAMAGED. THE NEXT SAVE KEEPS A COPY OF IT BESIDE THE NEW BANK";
+        default: return "NO KITS STORED YET. SAVE ON THE KIT PAGE STORES THE KIT YOU HEAR HERE";
+    }
+}
+#endif
 const juce::String userBankName{"USER"};
 
 } // namespace
@@ -84,7 +99,7 @@ void Browser::rebuildSounds()
 
 #if !ZARVO_SINGLE_EDITION
     auto& bank = context.processor->getUserBank();
-    bank.load();
+    userMessage = userBankMessage(bank.load());
     userKits.resize(UserBank::numSlots);
     std::set<std::string> seen(soundKeys.begin(), soundKeys.end());
     for (int slot = 0; slot < UserBank::numSlots; ++slot) {
@@ -160,7 +175,7 @@ void Browser::addKitRows()
                                       [](const Kit& kit) { return kit.name != kInitKitName; });
     appendRow(makeRow(bankHeading, userBankName, kitCountText(static_cast<int>(stored))));
     if (stored == 0) {
-        appendRow(makeRow(messageRow, "NO KITS STORED YET. SAVE ON THE KIT PAGE STORES THE KIT YOU HEAR HERE"));
+        appendRow(makeRow(messageRow, userMessage));
         return;
     }
     for (size_t slot = 0; slot < userKits.size(); ++slot)

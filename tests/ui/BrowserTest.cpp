@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -51,7 +52,7 @@ protected:
     static void clearUserBank()
     {
 #if !ZARVO_SINGLE_EDITION
-        UserBank::getFile().deleteFile();
+        UserBank::getFile().deleteRecursively();
 #endif
     }
 
@@ -286,6 +287,32 @@ TEST_F(BrowserTest, KitsTabListsBothFactoryBanksAndAnEmptyUserBank)
     EXPECT_EQ(browser->describeCursorRow(), "FACTORY " + ui::separatorDot + " "
                                                 + ui::toUpperAscii(FactoryLibrary::instance().banks()[0].kits[0].category)
                                                 + " " + ui::separatorDot + " 001 / 200");
+}
+
+TEST_F(BrowserTest, AUserBankFileThatCannotBeUsedIsSaidSoAndKept)
+{
+    const auto file = UserBank::getFile();
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* messageStart;
+    };
+    const Case cases[] = {
+        {"missing", [&] { file.deleteRecursively(); }, "NO KITS STORED YET"},
+        {"a folder", [&] { file.deleteRecursively(); file.getChildFile("x").create(); }, "THE USER BANK FILE CANNOT BE READ"},
+        {"damaged", [&] { file.deleteRecursively(); file.replaceWithText("{ not a bank"); }, "THE USER BANK FILE IS DAMAGED"},
+    };
+    for (const auto& c : cases) {
+        c.make();
+        browser->show(ui::Browser::kitsTab, 0);
+        const auto& rows = browser->getRows();
+        EXPECT_EQ(rows.back().kind, ui::Browser::messageRow) << c.what;
+        EXPECT_TRUE(rows.back().title.startsWith(c.messageStart)) << c.what << ": " << rows.back().title;
+        EXPECT_EQ(rows[rows.size() - 2].subTitle, "0 KITS") << c.what;
+    }
+    // Listing never touched the damaged file.
+    EXPECT_EQ(file.loadFileAsString(), "{ not a bank");
+    file.deleteRecursively();
 }
 
 TEST_F(BrowserTest, UserKitsAddTheirNewChannelSoundsOnce)
