@@ -1,6 +1,7 @@
 #include "ui/Fonts.h"
 
 #include <BinaryData.h>
+#include <juce_events/juce_events.h>
 
 #include <array>
 
@@ -20,15 +21,25 @@ juce::Typeface::Ptr loadFace(const char* resourceName)
     return nullptr;
 }
 
-juce::Typeface::Ptr face(Face which)
-{
-    static const std::array<juce::Typeface::Ptr, faceCount> faces {
-        loadFace("MichromaRegular_ttf"),
-        loadFace("BarlowCondensedMedium_ttf"),
-        loadFace("BarlowCondensedSemiBold_ttf"),
-    };
-    return faces[static_cast<size_t>(which)];
-}
+// The faces live until JUCE shuts down, not until the process ends: a plug-in module is
+// unloaded while the host goes on, and its glyph caches must go with JUCE's own objects.
+class Faces : private juce::DeletedAtShutdown {
+public:
+    Faces()
+        : faces {loadFace("MichromaRegular_ttf"), loadFace("BarlowCondensedMedium_ttf"),
+                 loadFace("BarlowCondensedSemiBold_ttf")}
+    {
+    }
+    ~Faces() override { clearSingletonInstance(); }
+
+    std::array<juce::Typeface::Ptr, faceCount> faces;
+
+    JUCE_DECLARE_SINGLETON(Faces, false)
+};
+
+JUCE_IMPLEMENT_SINGLETON(Faces)
+
+juce::Typeface::Ptr face(Face which) { return Faces::getInstance()->faces[static_cast<size_t>(which)]; }
 
 juce::Font fontOf(Face which, float height, float kerning)
 {
