@@ -190,6 +190,25 @@ TEST_F(Shell, LayoutPlacesEachPartAtItsDesignRectangle)
 #endif
 }
 
+#if ZARVO_SINGLE_EDITION
+TEST_F(Shell, SingleOpensOnItsChannelPageAndRefusesDroppedFiles)
+{
+    processor->setLastPage(0); // as a full-edition session on the kit page would leave it
+    auto& shown = open();
+    EXPECT_EQ(shown.currentPage(), 1);
+    EXPECT_EQ(shown.getContent().kitPage, nullptr);
+    EXPECT_TRUE(shown.getContent().channelPages[0]->isVisible());
+
+    const auto before = processor->captureKit();
+    const bool couldUndo = processor->canUndo();
+    const juce::StringArray dropped { "/tmp/Deep Kick.nd2p", "/tmp/Set.nd2_bank" };
+    EXPECT_FALSE(shown.isInterestedInFileDrag(dropped));
+    shown.filesDropped(dropped, 10, 10);
+    EXPECT_EQ(processor->captureKit(), before);
+    EXPECT_EQ(processor->canUndo(), couldUndo);
+}
+#endif
+
 TEST_F(Shell, BrowserCoversThePageAreaUntilClosedOrAPageIsShown)
 {
     auto& shown = open();

@@ -113,6 +113,14 @@ TEST(KitPositions, SoundStepsStayWithinTheRoleAndWrap)
     EXPECT_EQ(kitpositions::stepSound({sounds300, ofRole.back(), false}, 1, library()), ofRole[0]);
     EXPECT_EQ(kitpositions::stepSound({sounds300, ofRole[0], false}, -1, library()), ofRole.back());
     EXPECT_EQ(kitpositions::stepSound({sounds300, ofRole[0], false}, 2, library()), ofRole[2 % ofRole.size()]);
+    // A channel-preset position starts at the first sound made from that preset.
+    const auto presets200 = PluginProcessor::kPresetBankChannelPresets;
+    const int preset = sounds.front().presetIndex;
+    ASSERT_GE(preset, 0);
+    EXPECT_EQ(kitpositions::stepSound({presets200, preset, false}, 1, library()), ofRole[1]);
+    EXPECT_EQ(kitpositions::stepSound({presets200, preset, false}, -1, library()), ofRole.back());
+    EXPECT_EQ(kitpositions::stepSound({presets200, 1 << 20, false}, 1, library()), 0);
+    EXPECT_EQ(kitpositions::stepSound({sounds300, ofRole[0], false}, 0, library()), std::nullopt);
 }
 
 TEST(KitPositions, KitsEqualIgnoresTheChannelEchoTempoOnly)

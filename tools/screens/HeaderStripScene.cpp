@@ -1,5 +1,6 @@
 // The status strip with meters, a hit, a solo and a mute, clip and an update notice; the
-// header above a channel page and above the kit page.
+// header above a channel page and (full edition) above the kit page. The Single edition
+// shows a library sound's position, as its header does.
 #include "Scene.h"
 #include "processor/ParamAccess.h"
 #include "ui/Actions.h"
@@ -13,8 +14,10 @@ namespace {
 ui::Actions sceneActions(int page, bool modified)
 {
     ui::Actions actions;
-    actions.kitName = [] { return juce::String("Punchy Studio"); };
-    actions.kitTitle = [] { return juce::String::fromUTF8("FACTORY \u00b7 1 / 200"); };
+    actions.kitName = [] { return juce::String(zarvo::edition::single ? "Deep Drop Kick" : "Punchy Studio"); };
+    actions.kitTitle = [] {
+        return juce::String::fromUTF8(zarvo::edition::single ? "KICK \u00b7 1 / 242" : "FACTORY \u00b7 1 / 200");
+    };
     actions.isKitModified = [modified] { return modified; };
     actions.currentPage = [page] { return page; };
     actions.availableUpdate = [] { return juce::String("1.0.2"); };
@@ -41,13 +44,15 @@ juce::Image renderTop(screens::Setup& s)
     kitHeader.setBounds(0, 0, 1440, 92);
     link.setBounds(0, 0, 120, 17);
 
-    juce::Image image(juce::Image::ARGB, 1440, 44 + 76 + 92 + 30, true);
+    const int kitHeaderHeight = zarvo::edition::single ? 0 : 92;
+    juce::Image image(juce::Image::ARGB, 1440, 44 + 76 + kitHeaderHeight + 30, true);
     juce::Graphics g(image);
     g.fillAll(ui::theme::colours()[0]);
     g.drawImageAt(screens::snapshot(strip), 0, 0);
     g.drawImageAt(screens::snapshot(channelHeader), 0, 44);
-    g.drawImageAt(screens::snapshot(kitHeader), 0, 120);
-    g.drawImageAt(screens::snapshot(link), 1292, 218);
+    if (kitHeaderHeight > 0)
+        g.drawImageAt(screens::snapshot(kitHeader), 0, 120);
+    g.drawImageAt(screens::snapshot(link), 1292, 126 + kitHeaderHeight);
     return image;
 }
 

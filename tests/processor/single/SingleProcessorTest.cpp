@@ -95,3 +95,56 @@ TEST_F(SingleEdition, LoadingASoundMarksItLoaded)
     processor->applySound(1, sound, 2, true); // ignored
     EXPECT_EQ(processor->getChannelSetting(ChannelSetting::velocityCurve, 1), 0);
 }
+
+TEST_F(SingleEdition, KitsAndRequestsReachChannelOneOnly)
+{
+    processor->setChannelName(0, "Old");
+    Kit kit;
+    kit.name = "SET";
+    kit.echoTempo = 200;
+    for (size_t c = 0; c < 6; ++c) {
+        kit.channels[c][zarvo::param::tone_pitch] = static_cast<int32_t>(10 + c);
+        kit.velocityCurve[c] = 9; // out of range: clamped
+        kit.channelNames[c] = "Name " + juce::String(static_cast<int>(c));
+    }
+    processor->applyKit(kit);
+
+    const auto captured = processor->captureKit();
+    EXPECT_EQ(captured.name, "SET");
+    EXPECT_EQ(captured.echoTempo, 200);
+    EXPECT_EQ(captured.channels[0][zarvo::param::tone_pitch], 10);
+    EXPECT_EQ(captured.velocityCurve[0], 5);
+    EXPECT_EQ(captured.channelNames[0], "Name 0");
+    const Kit defaults;
+    for (size_t c = 1; c < 6; ++c) {
+        EXPECT_EQ(captured.channels[c], defaults.channels[c]) << c;
+        EXPECT_EQ(captured.velocityCurve[c], 0) << c;
+        EXPECT_EQ(processor->getChannelName(static_cast<int>(c)), "") << c;
+    }
+    EXPECT_EQ(processor->getLoadedKit(), captured);
+
+    // Trigger requests for other channels are dropped; channel 0's plays.
+    for (int c = 1; c < 6; ++c)
+        processor->requestTrigger(c);
+    process(2048);
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(processor->hitCounters[static_cast<size_t>(c)].load(), 0) << c;
+    processor->requestTrigger(0);
+    process(2048);
+    EXPECT_EQ(processor->hitCounters[0].load(), 1);
+    EXPECT_EQ(processor->takeChannelPeak(3), 0.0f);
+}
+
+TEST_F(SingleEdition, AFullEditionStateIsRefused)
+{
+    processor->setChannelName(0, "Snare");
+    juce::MemoryBlock state;
+    processor->getStateInformation(state);
+    auto xml = juce::AudioProcessor::getXmlFromBinary(state.getData(), static_cast<int>(state.getSize()));
+    ASSERT_NE(xml, nullptr);
+    xml->setTagName("ZarvoDrums");
+    xml->getChildByName("SETUP")->getChildElement(0)->setAttribute("name", "Other");
+    juce::AudioProcessor::copyXmlToBinary(*xml, state);
+    processor->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    EXPECT_EQ(processor->getChannelName(0), "Snare");
+}
