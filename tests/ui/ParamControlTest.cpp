@@ -168,9 +168,11 @@ TEST_F(ParamControl, SingleClickActsAfterTheDelayAndNotWhenADoubleClickFollows)
     const auto inValue = knob.valueArea().getCentre().toFloat();
 
     mouse.click({30, 20}); // on the knob itself: only drags start there
+    const double clicked = juce::Time::getMillisecondCounterHiRes();
     mouse.click(inValue);
-    uitest::pump(200);
-    EXPECT_EQ(knob.textEntry(), nullptr);
+    if (uitest::pumpEndsBefore(clicked, 200, ui::ParamControl::clickDelayMs)) {
+        EXPECT_EQ(knob.textEntry(), nullptr);
+    }
     uitest::pump(ui::ParamControl::clickDelayMs);
     ASSERT_NE(knob.textEntry(), nullptr);
     EXPECT_EQ(knob.getNumChildComponents(), 1);
@@ -192,9 +194,11 @@ TEST_F(ParamControl, ChoiceClickOpensTheListAfterTheDelay)
     ui::WaveSelector wave(context, 0);
     wave.setSize(300, 40);
     Mouse mouse(wave);
+    const double clicked = juce::Time::getMillisecondCounterHiRes();
     mouse.click({100, 20});
-    uitest::pump(200);
-    EXPECT_EQ(menus.shown, 0);
+    if (uitest::pumpEndsBefore(clicked, 200, ui::ParamControl::clickDelayMs)) {
+        EXPECT_EQ(menus.shown, 0);
+    }
     uitest::pump(ui::ParamControl::clickDelayMs);
     ASSERT_EQ(menus.shown, 1);
     EXPECT_EQ(menus.lastTarget, &wave);

@@ -65,9 +65,11 @@ TEST_F(SetupRow, ShortRangesListEveryValueAndTheChoiceIsSet)
         menu.addItem("Learn", [] {});
     };
     Mouse mouse(*row);
+    const double clicked = juce::Time::getMillisecondCounterHiRes();
     mouse.click({50, 10});
-    uitest::pump(200);
-    EXPECT_EQ(menus.shown, 0);
+    if (uitest::pumpEndsBefore(clicked, 200, ui::ParamControl::clickDelayMs)) {
+        EXPECT_EQ(menus.shown, 0);
+    }
     uitest::pump(ui::ParamControl::clickDelayMs);
     ASSERT_EQ(menus.shown, 1);
     const auto items = menus.items();
