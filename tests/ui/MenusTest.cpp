@@ -219,7 +219,9 @@ TEST_F(Menus, RenameOnAChannelPageOpensThatPagesNameField)
     ASSERT_EQ(page.nameEditor(), nullptr);
     shown.handleChannelMenuItem(channel, PluginEditor::renameItem);
     EXPECT_NE(page.nameEditor(), nullptr);
-    for (size_t other = 0; other < pages.size(); ++other)
-        if (other != static_cast<size_t>(channel))
+    for (size_t other = 0; other < pages.size(); ++other) {
+        if (other != static_cast<size_t>(channel)) {
             EXPECT_EQ(pages[other]->nameEditor(), nullptr);
+        }
+    }
 }
