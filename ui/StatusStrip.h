@@ -33,6 +33,8 @@ public:
     // (gain times peak, on a 48 dB scale) when that is higher.
     static float nextMeter(float meter, float input);
 
+    // The update notice, "UPDATE <version>"; empty when no newer version is known.
+    juce::String updateText() const;
     juce::String tooltipAt(juce::Point<float> p) const;
     float channelMeter(int i) const { return meter[static_cast<size_t>(i)]; }
     float getMasterMeter() const { return masterMeter; }
@@ -64,7 +66,6 @@ private:
     void paintSinglePad(juce::Graphics& g, double now);
     void paintPad(juce::Graphics& g, int i, double now);
     void paintClipAndMaster(juce::Graphics& g, double now);
-    juce::String updateText() const;
 
     Context& context;
     Actions& actions;
