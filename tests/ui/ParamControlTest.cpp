@@ -168,6 +168,7 @@ TEST_F(ParamControl, SingleClickActsAfterTheDelayAndNotWhenADoubleClickFollows)
     const auto inValue = knob.valueArea().getCentre().toFloat();
 
     mouse.click({30, 20}); // on the knob itself: only drags start there
+    uitest::pump(30); // the timer thread catches up before the delay starts
     const double clicked = juce::Time::getMillisecondCounterHiRes();
     mouse.click(inValue);
     if (uitest::pumpEndsBefore(clicked, 200, ui::ParamControl::clickDelayMs)) {
@@ -194,6 +195,7 @@ TEST_F(ParamControl, ChoiceClickOpensTheListAfterTheDelay)
     ui::WaveSelector wave(context, 0);
     wave.setSize(300, 40);
     Mouse mouse(wave);
+    uitest::pump(30); // the timer thread catches up before the delay starts
     const double clicked = juce::Time::getMillisecondCounterHiRes();
     mouse.click({100, 20});
     if (uitest::pumpEndsBefore(clicked, 200, ui::ParamControl::clickDelayMs)) {

@@ -65,6 +65,7 @@ TEST_F(SetupRow, ShortRangesListEveryValueAndTheChoiceIsSet)
         menu.addItem("Learn", [] {});
     };
     Mouse mouse(*row);
+    uitest::pump(30); // the timer thread catches up before the delay starts
     const double clicked = juce::Time::getMillisecondCounterHiRes();
     mouse.click({50, 10});
     if (uitest::pumpEndsBefore(clicked, 200, ui::ParamControl::clickDelayMs)) {

@@ -8,6 +8,20 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// JUCE 7's timer thread takes all the time since its last pass (up to 100 ms idle, up to
+// 300 ms while the message thread is busy) off a timer that was just started, so a new
+// 420 ms delay can run out early. In the editor its 33 ms timer keeps that thread's passes
+// short; this does the same for the tests, and tests that time a delay pump the message
+// loop just before starting it.
+struct TimerThreadKeepAwake : juce::Timer {
+    TimerThreadKeepAwake() { startTimer(20); }
+    void timerCallback() override {}
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     const zarvo::platform::IsolatedHome home;
@@ -19,6 +33,7 @@ int main(int argc, char** argv)
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI gui;
+        const TimerThreadKeepAwake keepAwake;
         result = RUN_ALL_TESTS();
     }
     return result;
