@@ -22,7 +22,7 @@ namespace {
 namespace param = zarvo::param;
 namespace row = zarvo::host::row;
 
-struct KnobSpec {
+struct KnobLayout {
     int controlId;
     const char* caption;
     bool bipolar;
@@ -30,7 +30,7 @@ struct KnobSpec {
 };
 
 // Two per row, left then right, top to bottom.
-constexpr KnobSpec knobSpecs[] {
+constexpr KnobLayout knobLayouts[] {
     { param::tone_pitch, "PITCH", false, true },
     { param::tone_bend, "BEND", true, false },
     { param::tone_decay, "DECAY", false, false },
@@ -66,11 +66,11 @@ KitColumn::KitColumn(Context& ctx, Actions& kitActions, int channelIndex)
       panText(ctx, channelIndex, param::pan, {}), levelBar(ctx, channelIndex)
 {
     group.fontHeight = 12.0f;
-    for (const auto& spec : knobSpecs) {
-        auto knob = std::make_unique<Knob>(ctx, channelIndex, spec.controlId, knobSize);
-        knob->label = spec.caption;
-        knob->bipolar = spec.bipolar;
-        knob->splitUnit = spec.splitUnit;
+    for (const auto& layout : knobLayouts) {
+        auto knob = std::make_unique<Knob>(ctx, channelIndex, layout.controlId, knobSize);
+        knob->label = layout.caption;
+        knob->bipolar = layout.bipolar;
+        knob->splitUnit = layout.splitUnit;
         knob->labelFontHeight = knobLabelHeight;
         knob->valueFontHeight = knobValueHeight;
         knobs.push_back(std::move(knob));

@@ -1,5 +1,5 @@
 // Every shipped sound, played once through the engine at velocity 127 and measured: it must
-// keep its role's bounds (spectrum, fundamental, decay), be heard and not clip; each role's
+// keep its role's bounds (frequency content, fundamental, decay), be heard and not clip; each role's
 // loudness must be matched, the roles must sit in a kit's order, no two sounds may be the
 // same, and no kit may clip with all six channels hit together.
 

@@ -1,7 +1,7 @@
 #include "tools/analysis/HitMeasures.h"
 
 #include "tools/analysis/Loudness.h"
-#include "tools/analysis/Spectrum.h"
+#include "tools/analysis/PowerByFrequency.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@ namespace zarvo::analysis {
 namespace {
 
 constexpr double floorHz = 20;
-constexpr double maxSpectrumSeconds = 2.0;
+constexpr double maxAnalysedSeconds = 2.0;
 
 double decibels(double amplitude) { return amplitude > 0 ? 20.0 * std::log10(amplitude) : -200.0; }
 
@@ -33,16 +33,16 @@ HitMeasures measureHit(const StereoTake& take)
     m.decaySeconds = static_cast<double>(last) / engineRate;
     m.loudness = maxMomentaryLoudness(take.left, take.right, engineRate);
 
-    const size_t length = std::min(last + 1, static_cast<size_t>(maxSpectrumSeconds * engineRate));
+    const size_t length = std::min(last + 1, static_cast<size_t>(maxAnalysedSeconds * engineRate));
     std::vector<float> mono(length);
     for (size_t i = 0; i < length; ++i)
         mono[i] = take.left[i] + take.right[i];
-    const PowerSpectrum spectrum = averagedSpectrum(mono, engineRate);
-    m.centroidHz = spectrum.centroid(floorHz);
-    m.spreadHz = spectrum.spread(floorHz);
-    m.lowShare = spectrum.share(floorHz, 150, floorHz);
-    m.bodyShare = spectrum.share(150, 400, floorHz);
-    m.fundamentalHz = spectrum.lowestPeak(floorHz, 1000);
+    const PowerByFrequency content = averagedPower(mono, engineRate);
+    m.centroidHz = content.centroid(floorHz);
+    m.spreadHz = content.spread(floorHz);
+    m.lowShare = content.share(floorHz, 150, floorHz);
+    m.bodyShare = content.share(150, 400, floorHz);
+    m.fundamentalHz = content.lowestPeak(floorHz, 1000);
     return m;
 }
 

@@ -41,7 +41,7 @@ double renderSeconds(const RoleBounds& bounds, const ChannelParams& params);
 const RoleBounds* roleBounds(std::string_view role);
 
 // What every library sound of the role must keep, whatever its kit did to its level: its
-// shape (spectrum, fundamental, decay), heard and not clipping. Short texts, one per broken
+// shape (frequency content, fundamental, decay), heard and not clipping. Short texts, one per broken
 // bound ("centroid 5120 Hz over 3500"); empty when it keeps them all.
 std::vector<std::string> soundFailures(const RoleBounds& bounds, const HitMeasures& hit, bool echo);
 

@@ -5,10 +5,10 @@
 
 namespace zarvo::analysis {
 
-// Power spectrum averaged over Hann-windowed frames (a quarter frame apart) that slide
+// Power by frequency, averaged over Hann-windowed frames (a quarter frame apart) that slide
 // over the whole signal, the first one centred on its start: every sample counts alike,
 // the onset included. Bin k lies at k x rate / frameSize.
-struct PowerSpectrum {
+struct PowerByFrequency {
     std::vector<double> power; // frameSize / 2 + 1 bins
     double binHz = 0;
 
@@ -24,6 +24,6 @@ struct PowerSpectrum {
     double lowestPeak(double lo, double hi) const;
 };
 
-PowerSpectrum averagedSpectrum(const std::vector<float>& signal, double rate, int frameSize = 8192);
+PowerByFrequency averagedPower(const std::vector<float>& signal, double rate, int frameSize = 8192);
 
 } // namespace zarvo::analysis

@@ -1,4 +1,4 @@
-#include "tools/analysis/Spectrum.h"
+#include "tools/analysis/PowerByFrequency.h"
 
 #include <fftw3.h>
 
@@ -60,21 +60,21 @@ std::vector<double> hannWindow(int size)
     return window;
 }
 
-size_t binAt(const PowerSpectrum& s, double hz)
+size_t binAt(const PowerByFrequency& s, double hz)
 {
     return std::min(s.power.size(), static_cast<size_t>(std::max(0.0, std::ceil(hz / s.binHz))));
 }
 
 } // namespace
 
-PowerSpectrum averagedSpectrum(const std::vector<float>& signal, double rate, int frameSize)
+PowerByFrequency averagedPower(const std::vector<float>& signal, double rate, int frameSize)
 {
     thread_local std::unique_ptr<RealFft> kept;
     if (!kept || kept->size() != frameSize)
         kept = std::make_unique<RealFft>(frameSize);
     RealFft& fft = *kept;
     const auto window = hannWindow(frameSize);
-    PowerSpectrum spectrum{std::vector<double>(static_cast<size_t>(frameSize / 2 + 1), 0.0), rate / frameSize};
+    PowerByFrequency result{std::vector<double>(static_cast<size_t>(frameSize / 2 + 1), 0.0), rate / frameSize};
     const long size = static_cast<long>(signal.size()), frame = frameSize, hop = frameSize / 4;
     for (long start = -frame / 2; start < size; start += hop) {
         for (long i = 0; i < frame; ++i) {
@@ -82,13 +82,13 @@ PowerSpectrum averagedSpectrum(const std::vector<float>& signal, double rate, in
             fft.input()[i] = at >= 0 && at < size ? signal[static_cast<size_t>(at)] * window[static_cast<size_t>(i)] : 0.0;
         }
         fft.run();
-        for (size_t k = 0; k < spectrum.power.size(); ++k)
-            spectrum.power[k] += fft.power(k);
+        for (size_t k = 0; k < result.power.size(); ++k)
+            result.power[k] += fft.power(k);
     }
-    return spectrum;
+    return result;
 }
 
-double PowerSpectrum::share(double lo, double hi, double floorHz) const
+double PowerByFrequency::share(double lo, double hi, double floorHz) const
 {
     double part = 0, total = 0;
     for (size_t k = binAt(*this, floorHz); k < power.size(); ++k) {
@@ -98,7 +98,7 @@ double PowerSpectrum::share(double lo, double hi, double floorHz) const
     return total > 0 ? part / total : 0.0;
 }
 
-double PowerSpectrum::centroid(double floorHz) const
+double PowerByFrequency::centroid(double floorHz) const
 {
     double weighted = 0, total = 0;
     for (size_t k = binAt(*this, floorHz); k < power.size(); ++k) {
@@ -108,7 +108,7 @@ double PowerSpectrum::centroid(double floorHz) const
     return total > 0 ? weighted / total : 0.0;
 }
 
-double PowerSpectrum::spread(double floorHz) const
+double PowerByFrequency::spread(double floorHz) const
 {
     const double mean = centroid(floorHz);
     double weighted = 0, total = 0;
@@ -119,7 +119,7 @@ double PowerSpectrum::spread(double floorHz) const
     return total > 0 ? std::sqrt(weighted / total) : 0.0;
 }
 
-double PowerSpectrum::lowestPeak(double lo, double hi) const
+double PowerByFrequency::lowestPeak(double lo, double hi) const
 {
     const size_t first = std::max<size_t>(binAt(*this, lo), 1), last = std::min(binAt(*this, hi), power.size() - 1);
     if (first >= last)
