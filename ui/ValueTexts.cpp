@@ -45,11 +45,15 @@ juce::String fromTable(const std::array<const char*, N>& table, int value, const
     return table[static_cast<size_t>(value)];
 }
 
+// Punch settings and click families, as the description reads them; the short texts show them in capitals.
+constexpr std::array<const char*, 6> punchNames { "Off", "Level 1", "Level 2", "Level 3", "Octave up", "Octave down" };
+constexpr std::array<const char*, 4> clickFamilies { "Noise", "Pulse", "Pulse HP", "Chirp" };
+
 // Click types come in four families of nine: the family's name and the number in it.
-juce::String clickTypeText(int value, const std::array<const char*, 4>& families)
+juce::String clickTypeText(int value)
 {
     const int v = std::max(value, 0);
-    return juce::String(families[static_cast<size_t>(std::min(v / 9, 3))]) + " " + juce::String(v % 9 + 1);
+    return juce::String(clickFamilies[static_cast<size_t>(std::min(v / 9, 3))]) + " " + juce::String(v % 9 + 1);
 }
 
 } // namespace
@@ -156,14 +160,11 @@ juce::String shortValueText(int controlId, int value, const juce::String& parame
             return "CLAP " + juce::String(value - 3);
         return parameterText;
     case tone_punch: {
-        static constexpr std::array<const char*, 6> punches { "OFF", "LEVEL 1", "LEVEL 2",
-                                                              "LEVEL 3", "OCTAVE UP", "OCTAVE DOWN" };
-        return fromTable(punches, value, parameterText);
+        const auto punch = fromTable(punchNames, value, {});
+        return punch.isEmpty() ? parameterText : toUpperAscii(punch);
     }
-    case click_type: {
-        static constexpr std::array<const char*, 4> families { "NOISE", "PULSE", "PULSE HP", "CHIRP" };
-        return parameterText + " " + separatorDot + " " + clickTypeText(value, families);
-    }
+    case click_type:
+        return parameterText + " " + separatorDot + " " + toUpperAscii(clickTypeText(value));
     default:
         return parameterText;
     }
@@ -195,15 +196,10 @@ juce::String valueDescription(int controlId, int value, const juce::String& para
         static constexpr std::array<const char*, 3> types { "Drive", "Sample and hold", "Ring modulator" };
         return fromTable(types, value, parameterText);
     }
-    case tone_punch: {
-        static constexpr std::array<const char*, 6> punches { "Off", "Level 1", "Level 2",
-                                                              "Level 3", "Octave up", "Octave down" };
-        return fromTable(punches, value, parameterText);
-    }
-    case click_type: {
-        static constexpr std::array<const char*, 4> families { "Noise", "Pulse", "Pulse HP", "Chirp" };
-        return parameterText + " " + clickTypeText(value, families);
-    }
+    case tone_punch:
+        return fromTable(punchNames, value, parameterText);
+    case click_type:
+        return parameterText + " " + clickTypeText(value);
     default:
         return parameterText;
     }
