@@ -167,7 +167,7 @@ juce::PopupMenu SetupRow::buildValueMenu()
             for (int v = group; v <= last; ++v)
                 addValue(submenu, v);
             menu.addSubMenu(format(group) + " to " + format(last), submenu, true, nullptr,
-                            group <= current && current <= group + valuesPerSubmenu - 1);
+                            group <= current && current <= last);
         }
     } else {
         for (int v = minimum; v <= maximum; ++v)
