@@ -4,6 +4,7 @@
 #include "processor/ParamAccess.h"
 #include "processor/PluginProcessor.h"
 #include "ui/Context.h"
+#include "ui/ParamControl.h"
 #include "ui/Popup.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,20 @@ protected:
         for (; processor->canUndo(); ++n)
             processor->undo();
         return n;
+    }
+
+    // Clicks, checks that nothing opened before the delay that tells a click from a double click,
+    // then waits the delay out.
+    template <typename NothingYet>
+    void clickPastTheDelay(Mouse& mouse, juce::Point<float> at, NothingYet nothingYet)
+    {
+        pump(30); // the timer thread catches up before the delay starts
+        const double clicked = juce::Time::getMillisecondCounterHiRes();
+        mouse.click(at);
+        if (pumpEndsBefore(clicked, 200, ui::ParamControl::clickDelayMs)) {
+            EXPECT_TRUE(nothingYet());
+        }
+        pump(ui::ParamControl::clickDelayMs);
     }
 
     std::unique_ptr<PluginProcessor> processor = std::make_unique<PluginProcessor>();

@@ -168,13 +168,7 @@ TEST_F(ParamControl, SingleClickActsAfterTheDelayAndNotWhenADoubleClickFollows)
     const auto inValue = knob.valueArea().getCentre().toFloat();
 
     mouse.click({30, 20}); // on the knob itself: only drags start there
-    uitest::pump(30); // the timer thread catches up before the delay starts
-    const double clicked = juce::Time::getMillisecondCounterHiRes();
-    mouse.click(inValue);
-    if (uitest::pumpEndsBefore(clicked, 200, ui::ParamControl::clickDelayMs)) {
-        EXPECT_EQ(knob.textEntry(), nullptr);
-    }
-    uitest::pump(ui::ParamControl::clickDelayMs);
+    clickPastTheDelay(mouse, inValue, [&] { return knob.textEntry() == nullptr; });
     ASSERT_NE(knob.textEntry(), nullptr);
     EXPECT_EQ(knob.getNumChildComponents(), 1);
     knob.textEntry()->onEscapeKey();
@@ -195,13 +189,7 @@ TEST_F(ParamControl, ChoiceClickOpensTheListAfterTheDelay)
     ui::WaveSelector wave(context, 0);
     wave.setSize(300, 40);
     Mouse mouse(wave);
-    uitest::pump(30); // the timer thread catches up before the delay starts
-    const double clicked = juce::Time::getMillisecondCounterHiRes();
-    mouse.click({100, 20});
-    if (uitest::pumpEndsBefore(clicked, 200, ui::ParamControl::clickDelayMs)) {
-        EXPECT_EQ(menus.shown, 0);
-    }
-    uitest::pump(ui::ParamControl::clickDelayMs);
+    clickPastTheDelay(mouse, {100, 20}, [&] { return menus.shown == 0; });
     ASSERT_EQ(menus.shown, 1);
     EXPECT_EQ(menus.lastTarget, &wave);
     EXPECT_EQ(wave.textEntry(), nullptr);

@@ -65,13 +65,7 @@ TEST_F(SetupRow, ShortRangesListEveryValueAndTheChoiceIsSet)
         menu.addItem("Learn", [] {});
     };
     Mouse mouse(*row);
-    uitest::pump(30); // the timer thread catches up before the delay starts
-    const double clicked = juce::Time::getMillisecondCounterHiRes();
-    mouse.click({50, 10});
-    if (uitest::pumpEndsBefore(clicked, 200, ui::ParamControl::clickDelayMs)) {
-        EXPECT_EQ(menus.shown, 0);
-    }
-    uitest::pump(ui::ParamControl::clickDelayMs);
+    clickPastTheDelay(mouse, {50, 10}, [&] { return menus.shown == 0; });
     ASSERT_EQ(menus.shown, 1);
     const auto items = menus.items();
     ASSERT_EQ(items.size(), 18u); // 16 values, a separator, the owner's item
