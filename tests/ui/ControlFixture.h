@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UiTestSupport.h"
+#include "UndoTestSupport.h"
 #include "processor/ParamAccess.h"
 #include "processor/PluginProcessor.h"
 #include "ui/Context.h"
@@ -135,14 +136,7 @@ protected:
 
     int valueOf(int channel, int controlId) { return context.paramValue(channel, controlId); }
 
-    // Undo steps recorded so far (counted by undoing them all).
-    int undoSteps()
-    {
-        int n = 0;
-        for (; processor->canUndo(); ++n)
-            processor->undo();
-        return n;
-    }
+    int undoSteps() { return ::undoSteps(*processor); }
 
     std::unique_ptr<PluginProcessor> processor = std::make_unique<PluginProcessor>();
     ui::Context context { *processor, nullptr };
