@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UiTestSupport.h"
+#include "UndoTestSupport.h"
 #include "processor/ParamAccess.h"
 #include "processor/PluginProcessor.h"
 #include "ui/Context.h"
@@ -136,14 +137,7 @@ protected:
 
     int valueOf(int channel, int controlId) { return context.paramValue(channel, controlId); }
 
-    // Undo steps recorded so far (counted by undoing them all).
-    int undoSteps()
-    {
-        int n = 0;
-        for (; processor->canUndo(); ++n)
-            processor->undo();
-        return n;
-    }
+    int undoSteps() { return ::undoSteps(*processor); }
 
     // Clicks, checks that nothing opened before the delay that tells a click from a double click,
     // then waits the delay out.

@@ -8,16 +8,6 @@ using Actions = EditorFixture;
 
 const FactoryLibrary& library() { return FactoryLibrary::instance(); }
 
-int undoSteps(PluginProcessor& processor)
-{
-    int steps = 0;
-    while (processor.canUndo()) {
-        processor.undo();
-        ++steps;
-    }
-    return steps;
-}
-
 void setParam(PluginProcessor& processor, int id, int value)
 {
     zarvo::host::setIntValue(processor.channelParam(0, id), value);

@@ -5,6 +5,7 @@
 #include "editor/PluginEditor.h"
 #include "editor/PluginEditorContent.h"
 #include "ui/Theme.h"
+#include "UndoTestSupport.h"
 
 #include <gtest/gtest.h>
 

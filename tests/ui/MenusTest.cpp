@@ -18,14 +18,6 @@ using orvanebramwyn::UpdateCheck;
 
 const std::string openSite = ("Open " + UpdateCheck::siteUrl().getDomain()).toStdString();
 
-int undoSteps(PluginProcessor& processor)
-{
-    int steps = 0;
-    for (; processor.canUndo(); ++steps)
-        processor.undo();
-    return steps;
-}
-
 // Leaves "Update Check.json" as the test found it.
 struct UpdateSwitchKeeper {
     ~UpdateSwitchKeeper() { UpdateCheck::setEnabled(wasOn); }

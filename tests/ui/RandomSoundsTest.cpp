@@ -10,14 +10,6 @@ void setParam(PluginProcessor& processor, int channel, int id, int value)
     zarvo::host::setIntValue(processor.channelParam(channel, id), value);
 }
 
-int undoSteps(PluginProcessor& processor)
-{
-    int steps = 0;
-    for (; processor.canUndo(); ++steps)
-        processor.undo();
-    return steps;
-}
-
 } // namespace
 
 TEST_F(RandomSounds, RandomChannelKeepsMixingNameAndCurveInOneUndoStep)
