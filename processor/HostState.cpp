@@ -34,11 +34,11 @@ void PluginProcessor::getStateInformation(juce::MemoryBlock& destination)
     auto state = parameters.copyState();
     state.setProperty("stateVersion", 1, nullptr);
     state.setProperty("kitName", kitName, nullptr);
-    if (presetBank >= 0) {
-        state.setProperty("presetBank", presetBank, nullptr);
-        state.setProperty("presetIndex", presetIndex, nullptr);
+    if (presetPosition.bank >= 0) {
+        state.setProperty("presetBank", presetPosition.bank, nullptr);
+        state.setProperty("presetIndex", presetPosition.index, nullptr);
     }
-    if (presetRandom)
+    if (presetPosition.random)
         state.setProperty("presetRandom", 1, nullptr);
 
     auto xml = state.createXml();
@@ -106,6 +106,6 @@ void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
     kitName = restoredName;
     ++editSequence;
 
-    storePresetPosition({ bank, index, random });
+    presetPosition = { bank, index, random };
     loadedKit = captureKit();
 }

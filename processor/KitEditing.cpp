@@ -57,7 +57,7 @@ void PluginProcessor::applyKit(const Kit& kit, std::optional<PresetPosition> pos
         channelNames[at(c)] = zarvo::cleanChannelName(kit.channelNames[at(c)]);
     ++editSequence;
     if (position.has_value())
-        storePresetPosition(*position);
+        presetPosition = *position;
     loadedKit = captureKit();
     notifyHost();
 }
@@ -76,7 +76,7 @@ void PluginProcessor::applySound(int channel, const zarvo::ChannelParams& params
         channelNames[at(channel)] = zarvo::cleanChannelName(*name);
     ++editSequence;
     if (position.has_value())
-        storePresetPosition(*position);
+        presetPosition = *position;
     // The Single edition judges "changed since loaded" against the sound itself.
     if (zarvo::edition::single && markLoaded)
         loadedKit = captureKit();
@@ -86,23 +86,16 @@ void PluginProcessor::applySound(int channel, const zarvo::ChannelParams& params
 PresetPosition PluginProcessor::getPresetPosition() const
 {
     std::lock_guard lock(writerLock);
-    return { presetBank, presetIndex, presetRandom };
+    return presetPosition;
 }
 
 void PluginProcessor::setPresetPosition(const PresetPosition& position)
 {
     std::lock_guard lock(writerLock);
-    if (position == PresetPosition { presetBank, presetIndex, presetRandom })
+    if (position == presetPosition)
         return;
-    storePresetPosition(position);
+    presetPosition = position;
     notifyHost();
-}
-
-void PluginProcessor::storePresetPosition(const PresetPosition& position)
-{
-    presetBank = position.bank;
-    presetIndex = position.index;
-    presetRandom = position.random;
 }
 
 Kit PluginProcessor::getLoadedKit() const
@@ -121,7 +114,7 @@ void PluginProcessor::markRandomKit()
 {
     std::lock_guard lock(writerLock);
     kitName = kRandomKitName;
-    presetRandom = true;
+    presetPosition.random = true;
     notifyHost();
 }
 
@@ -176,9 +169,9 @@ EditSnapshot PluginProcessor::captureSnapshot() const
         snapshot.velocityCurve[at(c)] = getChannelSetting(ChannelSetting::velocityCurve, c);
     snapshot.kitName = kitName;
     snapshot.channelNames = channelNames;
-    snapshot.presetBank = presetBank;
-    snapshot.presetIndex = presetIndex;
-    snapshot.presetRandom = presetRandom;
+    snapshot.presetBank = presetPosition.bank;
+    snapshot.presetIndex = presetPosition.index;
+    snapshot.presetRandom = presetPosition.random;
     return snapshot;
 }
 
@@ -194,7 +187,7 @@ void PluginProcessor::applySnapshot(const EditSnapshot& snapshot)
         storeSetting(ChannelSetting::velocityCurve, c, juce::jlimit(0, 5, snapshot.velocityCurve[at(c)]));
     kitName = snapshot.kitName;
     channelNames = snapshot.channelNames;
-    storePresetPosition({ snapshot.presetBank, snapshot.presetIndex, snapshot.presetRandom });
+    presetPosition = { snapshot.presetBank, snapshot.presetIndex, snapshot.presetRandom };
     ++editSequence;
     notifyHost();
 }

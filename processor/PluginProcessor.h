@@ -174,8 +174,6 @@ private:
     void notifyHost();
     void setParamValue(juce::RangedAudioParameter* param, int value);
     void applyChannelParams(int channel, const zarvo::ChannelParams& params);
-    void setChannelNameSilently(int channel, const juce::String& name);
-    void storePresetPosition(const PresetPosition& position); // writer lock held
     void storeSetting(ChannelSetting kind, int channel, int value);
     void handleMidi(const juce::MidiBuffer& midi, int numSamples);
     void pushTriggerRequests(int64_t blockStart);
@@ -226,9 +224,7 @@ private:
     zarvo::EditHistory history;
     juce::String kitName { kInitKitName };
     std::array<juce::String, numChannels> channelNames {};
-    int presetBank = -1;
-    int presetIndex = -1;
-    bool presetRandom = false;
+    PresetPosition presetPosition;
     Kit loadedKit;
     std::atomic<int> lastPage { 0 };
     // Host state calls may come from another thread than the editor's: every writer of
