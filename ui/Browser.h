@@ -79,6 +79,8 @@ public:
     void rebuildChips();
     void setRoleFilter(const juce::String& role);
     int rowAt(int y) const;
+    // True when the index names a row of the list that holds a sound or kit.
+    bool isItemRow(int row) const;
     int nextItemRow(int from, int step) const;
     int firstItemRow() const { return nextItemRow(-1, 1); }
     int lastItemRow() const { return nextItemRow(static_cast<int>(rows.size()), -1); }

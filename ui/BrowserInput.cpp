@@ -142,7 +142,7 @@ void Browser::stepRoleFilter(int step)
 
 void Browser::selectRow(int row, bool audition, bool keepRowInView)
 {
-    if (row < 0 || row >= static_cast<int>(rows.size()) || rows[static_cast<size_t>(row)].kind != itemRow)
+    if (!isItemRow(row))
         return;
     cursorRow = row;
     if (keepRowInView)
@@ -173,7 +173,7 @@ void Browser::moveCursor(int steps)
 
 void Browser::previewRow(int row)
 {
-    if (!previewOn || row < 0 || row >= static_cast<int>(rows.size()) || rows[static_cast<size_t>(row)].kind != itemRow)
+    if (!previewOn || !isItemRow(row))
         return;
     const auto& r = rows[static_cast<size_t>(row)];
     if (tab == soundsTab) {
@@ -187,7 +187,7 @@ void Browser::previewRow(int row)
 
 void Browser::loadRow(int row)
 {
-    if (row < 0 || row >= static_cast<int>(rows.size()) || rows[static_cast<size_t>(row)].kind != itemRow)
+    if (!isItemRow(row))
         return;
     cursorRow = row;
     const auto r = rows[static_cast<size_t>(row)];
@@ -249,14 +249,14 @@ void Browser::List::mouseDown(const juce::MouseEvent& e)
 {
     browser.grabKeyboardFocus();
     const int r = browser.rowAt(e.getPosition().y);
-    if (r >= 0 && browser.rows[static_cast<size_t>(r)].kind == itemRow && !e.mods.isPopupMenu())
+    if (browser.isItemRow(r) && !e.mods.isPopupMenu())
         browser.selectRow(r, e.getNumberOfClicks() < 2, false);
 }
 
 void Browser::List::mouseDoubleClick(const juce::MouseEvent& e)
 {
     const int r = browser.rowAt(e.getPosition().y);
-    if (r >= 0 && browser.rows[static_cast<size_t>(r)].kind == itemRow)
+    if (browser.isItemRow(r))
         browser.loadRow(r);
 }
 
@@ -274,7 +274,7 @@ void Browser::List::repaintRow(int rowIndex)
 void Browser::List::mouseMove(const juce::MouseEvent& e)
 {
     int r = browser.rowAt(e.getPosition().y);
-    if (r >= 0 && browser.rows[static_cast<size_t>(r)].kind != itemRow)
+    if (!browser.isItemRow(r))
         r = -1;
     if (r == browser.hoverRow)
         return;

@@ -265,12 +265,17 @@ int Browser::rowAt(int y) const
     return y < row.y + row.height ? index : -1;
 }
 
+bool Browser::isItemRow(int row) const
+{
+    return row >= 0 && row < static_cast<int>(rows.size()) && rows[static_cast<size_t>(row)].kind == itemRow;
+}
+
 int Browser::nextItemRow(int from, int step) const
 {
     if (step == 0)
         return -1;
     for (int r = from + step; r >= 0 && r < static_cast<int>(rows.size()); r += step)
-        if (rows[static_cast<size_t>(r)].kind == itemRow)
+        if (isItemRow(r))
             return r;
     return -1;
 }

@@ -6,6 +6,7 @@
 #include "ui/AsciiCase.h"
 #include "ui/ChannelSetupRows.h"
 #include "ui/Context.h"
+#include "ui/PageControls.h"
 #include "ui/TextDrawing.h"
 #include "ui/ValueTexts.h"
 
@@ -80,7 +81,6 @@ void ChannelPage::buildLearn()
 
 void ChannelPage::buildActions()
 {
-    auto* processor = context.processor;
     auto* a = &actions;
     const int c = channel;
     browse.onClick = [a, c, this] {
@@ -99,10 +99,7 @@ void ChannelPage::buildActions()
         if (a->pasteChannel)
             a->pasteChannel(c);
     };
-    undo.onClick = [processor] { processor->undo(); };
-    redo.onClick = [processor] { processor->redo(); };
-    undo.enabledFunction = [processor] { return processor->canUndo(); };
-    redo.enabledFunction = [processor] { return processor->canRedo(); };
+    wireUndoRedo(*context.processor, undo, redo);
 
     browse.setTooltip(single ? "Hear the sounds and load one" : "Hear single sounds and load one into this channel");
     random.setTooltip("A new sound drawn from the factory sounds; Level and Pan stay. Undo goes back");
@@ -175,8 +172,7 @@ void ChannelPage::buildSections()
     echoSync.fontHeight = 14.0f;
     echoDivision.fontHeight = 16.0f;
     echoTempo.fontHeight = 16.0f;
-    echoDivision.enabledFunction = [ctx] { return ctx->paramValue(-1, row::echo_sync) != 0; };
-    echoTempo.enabledFunction = [ctx] { return ctx->paramValue(-1, row::echo_sync) == 0; };
+    followEchoSync(context, echoDivision, echoTempo);
     addAndMakeVisible(echoSync);
     addAndMakeVisible(echoDivision);
     addAndMakeVisible(echoTempo);

@@ -6,6 +6,7 @@
 #include "ui/Actions.h"
 #include "ui/Context.h"
 #include "ui/Fonts.h"
+#include "ui/PageControls.h"
 #include "ui/TextDrawing.h"
 #include "ui/Theme.h"
 
@@ -46,7 +47,7 @@ KitPage::KitPage(Context& ctx, Actions& kitActions)
           if (actions->randomKit)
               actions->randomKit();
       }),
-      undo("Undo", [this] { context->processor->undo(); }), redo("Redo", [this] { context->processor->redo(); }),
+      undo("Undo", {}), redo("Redo", {}),
       echoSync(ctx, -1, row::echo_sync, "SYNC"), echoDivision(ctx, -1, row::echo_division, {}),
       echoTempo(ctx, -1, row::echo_tempo, {}),
       midiIn(
@@ -58,11 +59,9 @@ KitPage::KitPage(Context& ctx, Actions& kitActions)
 {
     save.setTooltip("Store the kit in the USER bank");
     randomKit.setTooltip("A new sound on every channel, drawn from the factory sounds. Undo goes back");
-    undo.enabledFunction = [this] { return context->processor->canUndo(); };
-    redo.enabledFunction = [this] { return context->processor->canRedo(); };
+    wireUndoRedo(*ctx.processor, undo, redo);
     echoSync.fontHeight = 13.0f;
-    echoTempo.enabledFunction = [this] { return context->paramValue(-1, row::echo_sync) == 0; };
-    echoDivision.enabledFunction = [this] { return context->paramValue(-1, row::echo_sync) != 0; };
+    followEchoSync(ctx, echoDivision, echoTempo);
 
     for (juce::Component* child : std::initializer_list<juce::Component*> {
              &save, &randomKit, &undo, &redo, &echoSync, &echoDivision, &echoTempo, &midiIn, &readout })
