@@ -102,7 +102,6 @@ public:
     const ResamplerDesign* design() const { return design_.get(); }
 
 private:
-    void designFilter();
     int32_t computeGroup(int32_t frames, int32_t lanes, float* sums);
     int32_t computePairGroups(int32_t frames, float* out, uint32_t live);
     void advancePosition();
