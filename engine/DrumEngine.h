@@ -75,7 +75,7 @@ public:
     // referencePathForced().
     void useReferencePath(bool reference);
     bool onReferencePath() const { return reference; }
-    // Whether the fast path runs the channels in vector lanes.
+    // Whether this engine's fast path may use vector kernels (AVX2 present, not the reference path).
     bool vectorLanes() const { return !reference && vectorLanesAvailable(); }
 
     bool noiseIndependent = false;
