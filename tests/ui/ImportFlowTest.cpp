@@ -15,9 +15,12 @@ using zarvo::test::Bytes;
 
 Bytes programBytes(int index) { return zarvo::test::programBytes(static_cast<uint32_t>(index)); }
 
+// ctest runs each test in its own process, in parallel: one folder per process.
 juce::File folder()
 {
-    return juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("zarvo-import-flow");
+    static const auto unique = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                                   .getChildFile("zarvo-import-flow-" + juce::Uuid().toString());
+    return unique;
 }
 
 juce::File writeFile(const juce::String& name, const Bytes& bytes)
