@@ -1,8 +1,10 @@
 #include "engine/DrumEngine.h"
 
+#include "engine/ChannelPath.h"
 #include "engine/ChannelToneSetup.h"
 #include "engine/EngineTables.h"
 #include "engine/FixedPoint.h"
+#include "engine/OutputLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,15 +14,6 @@ namespace zarvo {
 namespace {
 
 size_t at(int32_t channel) { return static_cast<size_t>(channel); }
-
-// The noise output in accumulator scale, undoing the noise channel's range shift.
-int64_t noiseTerm(int32_t n, int32_t shift)
-{
-    if (shift >= 0)
-        return (int64_t{n} << 16) >> std::min(shift, 63);
-    // Past 2^24 any non-zero sample saturates; the cap keeps the shift defined.
-    return sat40((int64_t{n} << std::min(-static_cast<int64_t>(shift), int64_t{24})) << 16);
-}
 
 bool silent(const std::array<int64_t, numChannels>& v)
 {
@@ -76,13 +69,20 @@ void DrumEngine::tick(std::span<int32_t, numOutputs> out, const UnitOverrides* o
     // Six silent channels mix to silence on every bus.
     if (!reference && silent(previousOutputs))
         std::fill(out.begin(), out.end(), 0);
+    else if (vectorLanes())
+        mixLanes(mix, previousOutputs, bus, out);
     else
         mix.mix(previousOutputs, bus, out);
     previousOutputs = outputs;
 
-    for (int32_t c = 0; c < numChannels; ++c)
-        if (reference || !clicks[at(c)].atRest())
-            clicks[at(c)].tick(noiseSamples[at(c)]);
+    if (vectorLanes()) {
+        if (!std::all_of(clicks.begin(), clicks.end(), [](const ClickVoice& k) { return k.atRest(); }))
+            clickLanes(clicks, noiseSamples);
+    } else {
+        for (int32_t c = 0; c < numChannels; ++c)
+            if (reference || !clicks[at(c)].atRest())
+                clicks[at(c)].tick(noiseSamples[at(c)]);
+    }
 
     ++smoothingCounter;
     ++clock;
@@ -108,6 +108,11 @@ void DrumEngine::runChannelPaths(const UnitOverrides* overrides, ChannelTaps* ta
     for (size_t c = 0; c < numChannels; ++c)
         tone[c] = tones[c].tick();
 
+    if (vectorLanes() && overrides == nullptr) {
+        runChannelPathLanes(tone, taps);
+        return;
+    }
+
     // A channel whose units all give 0 and whose equalizer rests gives 0 (every stage
     // maps 0 to 0 there, so its taps read 0 as well): its arithmetic is skipped on the
     // fast path.
@@ -129,11 +134,12 @@ void DrumEngine::runChannelPaths(const UnitOverrides* overrides, ChannelTaps* ta
             s = o.noiseShift;
             k = o.click;
         }
-        u[c] = sat40(t + noiseTerm(n, s));
-        x[c] = u[c] >> 2;
-        y[c] = distortions[c].process(x[c]);
-        z[c] = pack(y[c] + (int64_t{k} << 16));
-        outputs[c] = equalizers[c].process(z[c]);
+        const ChannelStages stages = channelPath(t, n, s, k, distortions[c], equalizers[c]);
+        u[c] = stages.sum;
+        x[c] = stages.shaped;
+        y[c] = stages.distorted;
+        z[c] = stages.clicked;
+        outputs[c] = stages.output;
     }
 
     if (taps != nullptr) {
@@ -146,6 +152,29 @@ void DrumEngine::runChannelPaths(const UnitOverrides* overrides, ChannelTaps* ta
             tap[c + 24] = outputs[c];
         }
     }
+}
+
+// The channel paths after the units, six channels side by side; skipped when every
+// channel rests as above.
+void DrumEngine::runChannelPathLanes(const std::array<int64_t, numChannels>& tone, ChannelTaps* taps)
+{
+    ChannelPathInputs in;
+    bool resting = true;
+    for (size_t c = 0; c < numChannels; ++c) {
+        in.tone[c] = tone[c];
+        in.noise[c] = noiseChannels[c].output;
+        in.noiseShift[c] = noiseChannels[c].rangeShift;
+        in.click[c] = clicks[c].output;
+        resting = resting && (tone[c] | in.noise[c] | in.click[c]) == 0 && distortions[c].amount == 0 &&
+                  equalizers[c].atRest();
+    }
+    if (!resting) {
+        channelPathLanes(in, distortions, equalizers, outputs, taps);
+        return;
+    }
+    outputs.fill(0);
+    if (taps != nullptr)
+        taps->fill(0);
 }
 
 // Each stage counter value selects at most one group of slow updates.

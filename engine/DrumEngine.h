@@ -109,6 +109,7 @@ public:
 private:
     // Channel path and tick
     void runChannelPaths(const UnitOverrides* overrides, ChannelTaps* taps);
+    void runChannelPathLanes(const std::array<int64_t, numChannels>& tone, ChannelTaps* taps);
     void dispatchStages(int32_t c);
     uint64_t now() const { return static_cast<uint64_t>(clock) << 32; }
     EchoClock echoClock() const;

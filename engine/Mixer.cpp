@@ -77,16 +77,28 @@ void Mixer::updateTargets(int32_t channel)
 // The channel outputs are words and the gains in use Q15 values (0..32767), so each
 // product stays within 2^31 + 2^16, a bus sum of six within 2^34 and its x 8 within
 // 2^37: none of the defining order's saturations (in wmul, in the bus sums, before
-// the pack) can engage, and they are left out.
+// the pack) can engage, and they are left out. So the sums are plain integer sums,
+// and the order of the channels in them does not matter.
 void Mixer::mix(const std::array<int64_t, numChannels>& v, const std::array<int32_t, numChannels>& bus,
                 std::span<int32_t, numOutputs> out) const
+{
+    Products left{}, right{};
+    for (size_t c = 0; c < numChannels; ++c) {
+        left[c] = wordTimesQ15(v[c], gainLeft[c]);
+        right[c] = wordTimesQ15(v[c], gainRight[c]);
+    }
+    sumToBuses(left, right, bus, out);
+}
+
+void Mixer::sumToBuses(const Products& left, const Products& right, const std::array<int32_t, numChannels>& bus,
+                       std::span<int32_t, numOutputs> out)
 {
     std::array<int64_t, numOutputs> acc{};
     uint32_t used = 0; // buses with a channel; the others pack 0 to 0
     for (size_t c = 0; c < numChannels; ++c) {
         const auto b = static_cast<size_t>(std::clamp(bus[c], 0, numBuses - 1));
-        acc[2 * b] += wordTimesQ15(v[c], gainLeft[c]);
-        acc[2 * b + 1] += wordTimesQ15(v[c], gainRight[c]);
+        acc[2 * b] += left[c];
+        acc[2 * b + 1] += right[c];
         used |= 1u << b;
     }
     // +18 dB: the channel path and the equalizer's dry path each work 12 dB down.

@@ -23,6 +23,11 @@ struct Mixer {
     // Channel outputs are words; bus[c] is 0..6.
     void mix(const std::array<int64_t, numChannels>& channelOutputs,
              const std::array<int32_t, numChannels>& bus, std::span<int32_t, numOutputs> out) const;
+    // The second half of mix: adds each channel's gained output (wmul of output and
+    // gain, left and right) into its bus and packs the bus sums.
+    using Products = std::array<int64_t, numChannels>;
+    static void sumToBuses(const Products& left, const Products& right, const std::array<int32_t, numChannels>& bus,
+                           std::span<int32_t, numOutputs> out);
     void smooth();
 
     bool timedControl = false;
