@@ -3,6 +3,7 @@
 #include "engine/ChannelPath.h"
 #include "engine/FixedPoint.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -297,13 +298,30 @@ void channelPathLanes(const ChannelPathInputs& in, std::array<Distortion, numCha
 void mixLanes(const Mixer& mixer, const std::array<int64_t, numChannels>& v,
               const std::array<int32_t, numChannels>& bus, std::span<int32_t, numOutputs> out)
 {
-    Mixer::Products left, right;
     const __m256i low = loadWide<4>(&v[0]), high = loadWide<2>(&v[4]);
-    storeWide<4>(&left[0], wordTimesQ15(low, loadNarrow<4>(&mixer.gainLeft[0])));
-    storeWide<2>(&left[4], wordTimesQ15(high, loadNarrow<2>(&mixer.gainLeft[4])));
-    storeWide<4>(&right[0], wordTimesQ15(low, loadNarrow<4>(&mixer.gainRight[0])));
-    storeWide<2>(&right[4], wordTimesQ15(high, loadNarrow<2>(&mixer.gainRight[4])));
-    Mixer::sumToBuses(left, right, bus, out);
+    const __m256i leftLow = wordTimesQ15(low, loadNarrow<4>(&mixer.gainLeft[0]));
+    const __m256i leftHigh = wordTimesQ15(high, loadNarrow<2>(&mixer.gainLeft[4]));
+    const __m256i rightLow = wordTimesQ15(low, loadNarrow<4>(&mixer.gainRight[0]));
+    const __m256i rightHigh = wordTimesQ15(high, loadNarrow<2>(&mixer.gainRight[4]));
+    const int32_t b = bus[0];
+    if (b < 0 || b >= numBuses || std::any_of(bus.begin(), bus.end(), [b](int32_t other) { return other != b; })) {
+        Mixer::Products left, right;
+        storeWide<4>(&left[0], leftLow);
+        storeWide<2>(&left[4], leftHigh);
+        storeWide<4>(&right[0], rightLow);
+        storeWide<2>(&right[4], rightHigh);
+        Mixer::sumToBuses(left, right, bus, out);
+        return;
+    }
+    // Every channel on one bus (the usual case): the two sums across the lanes. The
+    // upper lanes of the second registers hold products of zero.
+    const __m256i left = _mm256_add_epi64(leftLow, leftHigh), right = _mm256_add_epi64(rightLow, rightHigh);
+    const __m256i pairs = _mm256_add_epi64(_mm256_unpacklo_epi64(left, right), _mm256_unpackhi_epi64(left, right));
+    const __m128i sums = _mm_add_epi64(_mm256_castsi256_si128(pairs), _mm256_extracti128_si256(pairs, 1));
+    const __m128i packed = _mm256_castsi256_si128(packInRange(_mm256_zextsi128_si256(_mm_slli_epi64(sums, 3))));
+    std::fill(out.begin(), out.end(), 0);
+    out[static_cast<size_t>(2 * b)] = _mm_cvtsi128_si32(packed);
+    out[static_cast<size_t>(2 * b + 1)] = _mm_extract_epi32(packed, 2);
 }
 
 void clickLanes(std::array<ClickVoice, numChannels>& clicks, const std::array<int32_t, numChannels>& noise)
