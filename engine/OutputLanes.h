@@ -20,6 +20,11 @@ namespace zarvo {
 // change between the two from one tick to the next. Call only where
 // vectorLanesAvailable() is true.
 
+// The instruction set of the lanes: AVX2, or AVX-512 on the same 256-bit registers
+// (which has the 64-bit shifts, minima and maxima AVX2 lacks).
+enum class LaneSet { avx2, avx512 };
+LaneSet bestLaneSet(); // of this processor
+
 // The unit outputs each channel path reads in a tick.
 struct ChannelPathInputs {
     std::array<int64_t, numChannels> tone{};       // accumulator
@@ -31,13 +36,15 @@ struct ChannelPathInputs {
 // channelPath for the six channels; taps, when given, receive every stage.
 void channelPathLanes(const ChannelPathInputs& in, std::array<Distortion, numChannels>& distortions,
                       std::array<Equalizer, numChannels>& equalizers, std::array<int64_t, numChannels>& outputs,
-                      ChannelTaps* taps);
+                      ChannelTaps* taps, LaneSet set = bestLaneSet());
 
 // Mixer::mix.
 void mixLanes(const Mixer& mixer, const std::array<int64_t, numChannels>& channelOutputs,
-              const std::array<int32_t, numChannels>& bus, std::span<int32_t, numOutputs> out);
+              const std::array<int32_t, numChannels>& bus, std::span<int32_t, numOutputs> out,
+              LaneSet set = bestLaneSet());
 
 // ClickVoice::tick of each channel with its noise sample.
-void clickLanes(std::array<ClickVoice, numChannels>& clicks, const std::array<int32_t, numChannels>& noise);
+void clickLanes(std::array<ClickVoice, numChannels>& clicks, const std::array<int32_t, numChannels>& noise,
+                LaneSet set = bestLaneSet());
 
 } // namespace zarvo

@@ -29,6 +29,14 @@ using Channels = std::array<int32_t, numChannels>;
     if (!vectorLanesAvailable())                                                                                \
     GTEST_SKIP() << "no AVX2 on this processor"
 
+// AVX2, and AVX-512 where this processor has it.
+std::vector<LaneSet> laneSets()
+{
+    if (bestLaneSet() == LaneSet::avx512)
+        return {LaneSet::avx2, LaneSet::avx512};
+    return {LaneSet::avx2};
+}
+
 struct Draw {
     std::mt19937_64 bits{20261218};
     int64_t range(int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(bits); }
@@ -58,7 +66,7 @@ void expectSameUnits(const PathState& a, const PathState& b, int64_t step)
 }
 
 // Runs one tick of the six paths both ways and compares everything they touch.
-void comparePaths(PathState& scalar, PathState& lanes, const ChannelPathInputs& in, int64_t step)
+void comparePaths(PathState& scalar, PathState& lanes, const ChannelPathInputs& in, int64_t step, LaneSet set)
 {
     ChannelTaps expected{};
     std::array<int64_t, numChannels> outputs{};
@@ -72,7 +80,7 @@ void comparePaths(PathState& scalar, PathState& lanes, const ChannelPathInputs& 
         expected[c + 24] = s.output;
     }
     ChannelTaps taps{};
-    channelPathLanes(in, lanes.distortions, lanes.equalizers, outputs, &taps);
+    channelPathLanes(in, lanes.distortions, lanes.equalizers, outputs, &taps, set);
     ASSERT_EQ(taps, expected) << "step " << step;
     for (size_t c = 0; c < numChannels; ++c)
         ASSERT_EQ(outputs[c], expected[c + 24]) << "step " << step;
@@ -115,10 +123,16 @@ TEST(OutputLanes, ChannelPathsMatchTheScalarUnitsOverRandomStates)
     for (int64_t step = 0; step < 200000; ++step) {
         if (step % 500 == 0)
             randomUnits(d, scalar);
-        PathState lanes = scalar;
-        comparePaths(scalar, lanes, randomInputs(d), step);
-        if (HasFatalFailure())
-            return;
+        const ChannelPathInputs in = randomInputs(d);
+        PathState next;
+        for (const LaneSet set : laneSets()) {
+            PathState lanes = scalar;
+            next = scalar;
+            comparePaths(next, lanes, in, step, set);
+            if (HasFatalFailure())
+                return;
+        }
+        scalar = next; // the states run on
     }
 }
 
@@ -146,10 +160,13 @@ TEST(OutputLanes, ChannelPathsMatchAtTheEdges)
             in.noiseShift[c] = d.pick(shifts);
             in.click[c] = d.pick(q15s);
         }
-        PathState lanes = scalar;
-        comparePaths(scalar, lanes, in, step);
-        if (HasFatalFailure())
-            return;
+        for (const LaneSet set : laneSets()) {
+            PathState lanes = scalar;
+            PathState reference = scalar;
+            comparePaths(reference, lanes, in, step, set);
+            if (HasFatalFailure())
+                return;
+        }
     }
 }
 
@@ -169,7 +186,7 @@ void randomClick(Draw& d, ClickVoice& k, const std::vector<int32_t>& values)
     k.output = d.pick(values);
 }
 
-void compareClicks(Draw& d, const std::vector<int32_t>& values, int64_t steps, int64_t restEvery)
+void compareClicks(Draw& d, const std::vector<int32_t>& values, int64_t steps, int64_t restEvery, LaneSet set)
 {
     std::array<ClickVoice, numChannels> scalar{};
     for (int64_t step = 0; step < steps; ++step) {
@@ -182,7 +199,7 @@ void compareClicks(Draw& d, const std::vector<int32_t>& values, int64_t steps, i
         auto lanes = scalar;
         for (size_t c = 0; c < numChannels; ++c)
             scalar[c].tick(noise[c]);
-        clickLanes(lanes, noise);
+        clickLanes(lanes, noise, set);
         for (size_t c = 0; c < numChannels; ++c)
             ASSERT_EQ(std::memcmp(&scalar[c], &lanes[c], sizeof(ClickVoice)), 0) << "step " << step << " channel " << c;
     }
@@ -195,8 +212,10 @@ TEST(OutputLanes, ClickTicksMatchTheScalarVoices)
     std::vector<int32_t> anyQ15;
     for (int i = 0; i < 4096; ++i)
         anyQ15.push_back(d.q15());
-    compareClicks(d, anyQ15, 100000, 300); // the filter runs on from each random state
-    compareClicks(d, {0, 1, -1, 32767, -32768, 16384, -16385}, 50000, 1);
+    for (const LaneSet set : laneSets()) {
+        compareClicks(d, anyQ15, 100000, 300, set); // the filter runs on from each random state
+        compareClicks(d, {0, 1, -1, 32767, -32768, 16384, -16385}, 50000, 1, set);
+    }
 }
 
 // ---- Mixer --------------------------------------------------------------------------------
@@ -219,11 +238,14 @@ TEST(OutputLanes, MixMatchesTheScalarMixer)
             v[c] = edges ? d.pick(edgeWords) : d.word();
             bus[c] = step % 3 == 0 ? static_cast<int32_t>(d.range(-1, numBuses)) : shared;
         }
-        Frame expected{}, actual{};
-        actual.fill(-5); // every output must be written
+        Frame expected{};
         mixer.mix(v, bus, expected);
-        mixLanes(mixer, v, bus, actual);
-        ASSERT_EQ(actual, expected) << "step " << step;
+        for (const LaneSet set : laneSets()) {
+            Frame actual{};
+            actual.fill(-5); // every output must be written
+            mixLanes(mixer, v, bus, actual, set);
+            ASSERT_EQ(actual, expected) << "step " << step;
+        }
     }
 }
 
