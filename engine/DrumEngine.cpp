@@ -75,19 +75,21 @@ void DrumEngine::tick(std::span<int32_t, numOutputs> out, const UnitOverrides* o
         mix.mix(previousOutputs, bus, out);
     previousOutputs = outputs;
 
-    if (vectorLanes()) {
-        if (!std::all_of(clicks.begin(), clicks.end(), [](const ClickVoice& k) { return k.atRest(); }))
-            clickLanes(clicks, noiseSamples);
-    } else {
+    if (vectorLanes())
+        clickLanes(clicks, noiseSamples);
+    else
         for (int32_t c = 0; c < numChannels; ++c)
             if (reference || !clicks[at(c)].atRest())
                 clicks[at(c)].tick(noiseSamples[at(c)]);
-    }
 
     ++smoothingCounter;
     ++clock;
-    if (smoothingCounter % 4 == 2)
-        mix.smooth();
+    if (smoothingCounter % 4 == 2) {
+        if (vectorLanes())
+            smoothLanes(mix);
+        else
+            mix.smooth();
+    }
     for (uint16_t& counter : stageCounters)
         ++counter;
 

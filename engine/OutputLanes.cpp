@@ -70,6 +70,16 @@ void clickLanes(std::array<ClickVoice, numChannels>& clicks, const std::array<in
         avx2::clicks(clicks, noise);
 }
 
+void smoothLanes(Mixer& mixer, LaneSet set)
+{
+    if (mixer.timedControl)
+        mixer.smooth();
+    else if (set == LaneSet::avx512)
+        avx512::smooth(mixer);
+    else
+        avx2::smooth(mixer);
+}
+
 #else // no vector lanes on this processor family: the scalar units
 
 LaneSet bestLaneSet() { return LaneSet::avx2; }
@@ -103,6 +113,8 @@ void clickLanes(std::array<ClickVoice, numChannels>& clicks, const std::array<in
     for (size_t c = 0; c < numChannels; ++c)
         clicks[c].tick(noise[c]);
 }
+
+void smoothLanes(Mixer& mixer, LaneSet) { mixer.smooth(); }
 
 #endif
 

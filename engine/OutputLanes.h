@@ -43,7 +43,10 @@ void mixLanes(const Mixer& mixer, const std::array<int64_t, numChannels>& channe
               const std::array<int32_t, numChannels>& bus, std::span<int32_t, numOutputs> out,
               LaneSet set = bestLaneSet());
 
-// ClickVoice::tick of each channel with its noise sample.
+// Mixer::smooth.
+void smoothLanes(Mixer& mixer, LaneSet set = bestLaneSet());
+
+// ClickVoice::tick of each channel with its noise sample; clicks at rest stay untouched.
 void clickLanes(std::array<ClickVoice, numChannels>& clicks, const std::array<int32_t, numChannels>& noise,
                 LaneSet set = bestLaneSet());
 

@@ -218,6 +218,28 @@ TEST(OutputLanes, ClickTicksMatchTheScalarVoices)
     }
 }
 
+// A click with one thing left to sound beside clicks at rest still ticks.
+TEST(OutputLanes, ClickWithOneExcitationAmongRestingOnesTicks)
+{
+    SKIP_WITHOUT_LANES();
+    for (const LaneSet set : laneSets())
+        for (int32_t ClickVoice::*field : {&ClickVoice::toneAmp, &ClickVoice::noiseAmp, &ClickVoice::pulse,
+                                           &ClickVoice::previousExcitation, &ClickVoice::output})
+            for (size_t c = 0; c < numChannels; ++c) {
+                std::array<ClickVoice, numChannels> scalar{};
+                for (ClickVoice& k : scalar)
+                    k.setup(4, 50); // N5: every filter gain non-zero
+                scalar[c].toneSum = 20000;
+                scalar[c].*field = 12345;
+                auto lanes = scalar;
+                const Channels noise{-3000, 3000, -3000, 3000, -3000, 3000};
+                scalar[c].tick(noise[c]);
+                clickLanes(lanes, noise, set);
+                EXPECT_EQ(std::memcmp(&scalar[c], &lanes[c], sizeof(ClickVoice)), 0) << "channel " << c;
+                EXPECT_NE(lanes[c].output | lanes[c].previousExcitation, 0) << "channel " << c;
+            }
+}
+
 // ---- Mixer --------------------------------------------------------------------------------
 
 TEST(OutputLanes, MixMatchesTheScalarMixer)
@@ -245,6 +267,32 @@ TEST(OutputLanes, MixMatchesTheScalarMixer)
             actual.fill(-5); // every output must be written
             mixLanes(mixer, v, bus, actual, set);
             ASSERT_EQ(actual, expected) << "step " << step;
+        }
+    }
+}
+
+TEST(OutputLanes, SmoothingMatchesTheScalarMixer)
+{
+    SKIP_WITHOUT_LANES();
+    Draw d;
+    // Distances around the step size and the ends of the gain range.
+    const std::vector<int32_t> edgeGains{0, 1, 255, 256, 257, 511, 32511, 32512, 32766, 32767};
+    for (int64_t step = 0; step < 50000; ++step) {
+        const bool edges = step % 2 == 1;
+        Mixer scalar(step % 5 == 0); // now and then the timed control mode's law
+        for (size_t c = 0; c < numChannels; ++c) {
+            for (auto* gains : {&scalar.gainLeft, &scalar.gainRight, &scalar.targetLeft, &scalar.targetRight})
+                (*gains)[c] = edges ? d.pick(edgeGains) : static_cast<int32_t>(d.range(0, 32767));
+        }
+        for (const LaneSet set : laneSets()) {
+            Mixer lanes = scalar;
+            Mixer expected = scalar;
+            expected.smooth();
+            smoothLanes(lanes, set);
+            ASSERT_EQ(lanes.gainLeft, expected.gainLeft) << "step " << step;
+            ASSERT_EQ(lanes.gainRight, expected.gainRight) << "step " << step;
+            ASSERT_EQ(lanes.targetLeft, expected.targetLeft) << "step " << step;
+            ASSERT_EQ(lanes.targetRight, expected.targetRight) << "step " << step;
         }
     }
 }
