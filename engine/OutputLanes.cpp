@@ -13,8 +13,11 @@
 #endif
 
 namespace zarvo {
+
 #ifdef ZARVO_OUTPUT_LANES
 
+// The kernels, built once for each instruction set; nothing here runs unless the
+// engine found vectorLanesAvailable().
 namespace {
 
 #pragma GCC push_options
