@@ -5,6 +5,7 @@
 #include "engine/ResamplerKernels.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -32,6 +33,18 @@ int64_t floorMulDiv(int64_t a, int64_t m, int64_t d)
 }
 
 int64_t ceilMulDiv(int64_t a, int64_t m, int64_t d) { return -floorMulDiv(-a, m, d); }
+
+// Bits set in a byte of step bits (a table: the baseline instruction set has no
+// population count).
+constexpr std::array<uint8_t, 256> bitCounts = [] {
+    std::array<uint8_t, 256> counts{};
+    for (int b = 0; b < 256; ++b)
+        counts[static_cast<size_t>(b)] = static_cast<uint8_t>(std::popcount(static_cast<unsigned>(b)));
+    return counts;
+}();
+
+// The input frames `n` (1..8) frames from a position advance, by its step bits.
+int64_t pairAdvance(uint32_t steps, int32_t n) { return bitCounts[steps & ((1u << n) - 1u)]; }
 
 // The host rate to design for: rounded to nearest (ties to even), then kept inside
 // the designable range; NaN counts as too low.
@@ -89,6 +102,8 @@ void OutputResampler::prepare(double rate, int32_t channelCount)
     loudest_ = loudestPair_ = -1;
     scanned_ = 0;
     phaseCurrent_ = true;
+    pairPulls_ = false;
+    mirrorCurrent_ = true;
     tapSet_ = floorDiv(-static_cast<int64_t>(latency_), up_) * -up_ - latency_;
 
     // Output frame 0 by the defining divisions; later frames by stepping.
@@ -135,7 +150,7 @@ void OutputResampler::advancePairPosition(int32_t frames)
     for (int32_t done = 0; done < frames; done += 8) {
         const int32_t n = std::min(frames - done, 8);
         const uint32_t steps = design_->pairSteps[static_cast<size_t>(tapSet_)];
-        inputFrame_ += std::popcount(steps & ((1u << n) - 1u));
+        inputFrame_ += pairAdvance(steps, n);
         tapSet_ += n;
         if (tapSet_ >= up_)
             tapSet_ -= up_;
@@ -187,7 +202,7 @@ bool anySound(const float* frame, int32_t channels)
 
 } // namespace
 
-// Every case but the main pair of two channels (pushFrame).
+// Every case pushFrame does not handle inline.
 void OutputResampler::pushRow(const float* frame)
 {
     if (channels_ == 0)
@@ -209,6 +224,13 @@ void OutputResampler::pushRow(const float* frame)
     if (skipsSilence_ && anySound(frame, mainPairPath_ ? std::min(channels_, 2) : channels_))
         (mainPairPath_ ? loudestPair_ : loudest_) = pushed_;
     ++pushed_;
+}
+
+void OutputResampler::restoreMirror()
+{
+    const ptrdiff_t half = static_cast<ptrdiff_t>(ringSize_) * laneStride_;
+    std::copy(ring_.begin(), ring_.begin() + half, ring_.begin() + half);
+    mirrorCurrent_ = true;
 }
 
 // The last frame with sound in any channel. On the pair path, frames pushed since the
@@ -278,7 +300,7 @@ int32_t OutputResampler::computePairGroups(int32_t frames, float* out, uint32_t 
         const uint32_t steps = design_->pairSteps[static_cast<size_t>(tapSet_)];
         registers[r] = {design_->pairColumn(tapSet_), pairRing_.data() + 2 * start, steps};
         const int32_t n = std::min(perRegister, kept - r * perRegister);
-        inputFrame_ += std::popcount(steps & ((1u << n) - 1u));
+        inputFrame_ += pairAdvance(steps, n);
         tapSet_ += n;
         if (tapSet_ >= up_)
             tapSet_ -= up_;
@@ -286,21 +308,25 @@ int32_t OutputResampler::computePairGroups(int32_t frames, float* out, uint32_t 
     phaseCurrent_ = false;
     float sums[2 * resampling::maxPairFrames];
     group.kernel(registers, taps_, ResamplerDesign::pairRow, sums);
-    for (int32_t f = 0; f < kept; ++f) {
-        const float* sum = sums + 2 * perRegister * (f / perRegister) + f % perRegister;
-        float* frame = out + static_cast<ptrdiff_t>(f) * channels_;
-        if (channels_ == 2 && live == 3u) {
-            frame[0] = sum[0];
-            frame[1] = sum[perRegister];
-            continue;
+    for (int32_t r = 0; r * perRegister < kept; ++r) {
+        const float* left = sums + 2 * perRegister * r;
+        const float* right = left + perRegister;
+        const int32_t n = std::min(perRegister, kept - r * perRegister);
+        float* frame = out + static_cast<ptrdiff_t>(r) * perRegister * channels_;
+        for (int32_t i = 0; i < n; ++i, frame += channels_) {
+            if (channels_ == 2 && live == 3u) {
+                frame[0] = left[i];
+                frame[1] = right[i];
+                continue;
+            }
+            if (channels_ == 14)
+                std::memset(frame + 2, 0, 12 * sizeof(float));
+            else
+                std::fill(frame + std::min(channels_, 2), frame + channels_, 0.0f);
+            frame[0] = (live & 1u) != 0 ? left[i] : 0.0f;
+            if (channels_ > 1)
+                frame[1] = (live & 2u) != 0 ? right[i] : 0.0f;
         }
-        if (channels_ == 14)
-            std::memset(frame + 2, 0, 12 * sizeof(float));
-        else
-            std::fill(frame + std::min(channels_, 2), frame + channels_, 0.0f);
-        frame[0] = (live & 1u) != 0 ? sum[0] : 0.0f;
-        if (channels_ > 1)
-            frame[1] = (live & 2u) != 0 ? sum[perRegister] : 0.0f;
     }
     produced_ += kept;
     return kept;
@@ -313,6 +339,7 @@ void OutputResampler::nextFrames(float* out, int32_t count, uint32_t mask)
     const uint32_t every = (1u << channels_) - 1u;
     const uint32_t live = mask & every;
     const bool pairMask = mainPairPath_ && (live & ~3u) == 0;
+    pairPulls_ = pairMask;
     // A window of silent input sums to exactly +0, as every tap is finite; later
     // frames' windows start no earlier, so the whole batch is silent.
     if (live == 0 || (skipsSilence_ && windowSilent(pairMask ? loudestPair_ : scanLoudness()))) {
@@ -328,6 +355,8 @@ void OutputResampler::nextFrames(float* out, int32_t count, uint32_t mask)
     }
     if (!pairMask && !phaseCurrent_)
         syncPhase();
+    if (!pairMask && !mirrorCurrent_)
+        restoreMirror();
     // Only as many lanes as the highest live channel needs, at least one register.
     const auto needed = static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(std::bit_width(live))));
     const int32_t lanes = std::clamp(needed, resampling::minLanes, laneStride_);

@@ -113,6 +113,7 @@ private:
     int32_t computeGroup(int32_t frames, int32_t lanes, float* sums);
     int32_t computePairGroups(int32_t frames, float* out, uint32_t live);
     void pushRow(const float* frame);
+    void restoreMirror();
     void advancePosition();
     void advancePairPosition(int32_t frames);
     int32_t batchSpread(int32_t ringSize) const;
@@ -138,6 +139,8 @@ private:
     std::vector<float> ring_;
     std::vector<float> pairRing_; // main pair only, two floats per frame, mirrored like ring_
     int32_t pairRingSize_ = 0;
+    bool pairPulls_ = false;     // the last pull was of the main pair only
+    bool mirrorCurrent_ = true;  // the mirrored half of ring_ matches the first
     bool mainPairPath_ = false; // both as chosen by the last prepare
     bool skipsSilence_ = false;
     std::vector<float> scratch_; // interpolated tap sets of one group of output frames
@@ -167,13 +170,23 @@ private:
     bool phaseCurrent_ = true; // phase_ and phaseFraction_ match tapSet_
 };
 
-// The main pair of two channels is the common case and is inline: its samples go to
-// the pair ring only, as nothing else reads them.
+// Main-pair resamplers of two channels and of the plug-in's fourteen are the common
+// case and are inline, with copies of fixed size. Two channels go to the pair ring
+// only, as nothing else reads them; while only the main pair is pulled, fourteen skip
+// the mirrored row, which the next pull of more restores.
 inline void OutputResampler::pushFrame(const float* frame)
 {
-    if (!mainPairPath_ || channels_ != 2) {
+    if (!mainPairPath_ || (channels_ != 2 && channels_ != 14)) {
         pushRow(frame);
         return;
+    }
+    if (channels_ == 14) {
+        float* row = ring_.data() + (pushed_ & (ringSize_ - 1)) * laneStride_;
+        std::memcpy(row, frame, 14 * sizeof(float));
+        if (pairPulls_)
+            mirrorCurrent_ = false;
+        else
+            std::memcpy(row + static_cast<ptrdiff_t>(ringSize_) * laneStride_, frame, 14 * sizeof(float));
     }
     float* pair = pairRing_.data() + 2 * (pushed_ & (pairRingSize_ - 1));
     std::memcpy(pair, frame, 2 * sizeof(float));
