@@ -78,15 +78,17 @@ void OutputResampler::prepare(double rate, int32_t channelCount)
     ringSize_ = static_cast<int32_t>(std::bit_ceil(static_cast<uint64_t>(minimumRing)));
     // At least one vector register wide: lanes past `channels` stay 0 and are never output.
     laneStride_ = std::max(resampling::minLanes, static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(channels_))));
-    scratch_.assign(static_cast<size_t>(resampling::maxGroupFrames) * static_cast<size_t>(taps_), 0.0f);
     wideRegisters_ = resampling::wideRegistersAvailable();
     skipsSilence_ = !reference_;
     mainPairPath_ = !reference_ && !design_->pairTaps.empty() && resampling::pairKernelAvailable();
     // Only the pair ring is read where the main pair is all there is.
-    if (pairOnly())
+    if (pairOnly()) {
         ring_ = {};
-    else
+        scratch_ = {};
+    } else {
         ring_.assign(static_cast<size_t>(2 * ringSize_) * static_cast<size_t>(laneStride_), 0.0f);
+        scratch_.assign(static_cast<size_t>(resampling::maxGroupFrames) * static_cast<size_t>(taps_), 0.0f);
+    }
     batchLimit_ = batchSpread(ringSize_);
     pairRingSize_ = ringSize_;
     if (mainPairPath_) {
