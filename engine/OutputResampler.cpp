@@ -79,6 +79,7 @@ void OutputResampler::prepare(double rate, int32_t channelCount)
     // At least one vector register wide: lanes past `channels` stay 0 and are never output.
     laneStride_ = std::max(resampling::minLanes, static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(channels_))));
     wideRegisters_ = resampling::wideRegistersAvailable();
+    sixteenLanes_ = resampling::sixteenLanesAvailable();
     skipsSilence_ = !reference_;
     mainPairPath_ = !reference_ && !design_->pairTaps.empty() && resampling::pairKernelAvailable();
     // Only the pair ring is read where the main pair is all there is.
@@ -291,7 +292,7 @@ void OutputResampler::nextFrame(float* out, uint32_t mask) { nextFrames(out, 1, 
 // them all; the tap sets come precomputed, one load for both channels.
 int32_t OutputResampler::computePairGroups(int32_t frames, float* out, uint32_t live)
 {
-    const resampling::PairGroup group = resampling::pairGroup(frames);
+    const resampling::PairGroup group = resampling::pairGroup(frames, sixteenLanes_);
     const int32_t perRegister = group.perRegister;
     // The last register may hold frames past `frames`: they are computed from whatever
     // the ring holds there and dropped, and the position steps over the kept ones only.

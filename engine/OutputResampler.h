@@ -139,14 +139,15 @@ private:
     std::vector<float> ring_;
     std::vector<float> pairRing_; // main pair only, two floats per frame, mirrored like ring_
     int32_t pairRingSize_ = 0;
-    bool pairPulls_ = false;     // the last pull was of the main pair only
-    bool mirrorCurrent_ = true;  // the mirrored half of ring_ matches the first
+    bool pairPulls_ = false;    // the last pull was of the main pair only
+    bool mirrorCurrent_ = true; // the mirrored half of ring_ matches the first
     bool mainPairPath_ = false; // both as chosen by the last prepare
     bool skipsSilence_ = false;
     std::vector<float> scratch_; // interpolated tap sets of one group of output frames
     int32_t batchLimit_ = 1;
     int32_t pairBatchLimit_ = 1;
     bool wideRegisters_ = false; // 8-lane kernels where the processor has them
+    bool sixteenLanes_ = false;  // and 16-lane main-pair kernels
     int64_t pushed_ = 0;
     int64_t produced_ = 0;
     // The last pushed frames holding a sample other than 0 (fast path): in any channel,

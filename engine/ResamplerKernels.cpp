@@ -237,11 +237,6 @@ __attribute__((target("avx512f"))) void pairSumsWide(const PairRegister* registe
         _mm512_storeu_ps(sums + 16 * r, acc[r]);
 }
 
-bool sixteenLanesAvailable()
-{
-    static const bool available = __builtin_cpu_supports("avx512f") != 0;
-    return available;
-}
 #endif
 
 #ifdef ZARVO_AVX_KERNELS
@@ -292,7 +287,7 @@ Group groupKernel(int32_t lanes, int32_t frames, bool wide)
     return lanes <= 4 ? narrowGroup<4>(frames) : lanes <= 8 ? narrowGroup<8>(frames) : narrowGroup<16>(frames);
 }
 
-PairGroup pairGroup(int32_t frames)
+PairGroup pairGroup(int32_t frames, bool sixteenLanes)
 {
 #ifdef ZARVO_AVX_KERNELS
     static constexpr PairKernel narrow[maxPairRegisters] = {pairSums<1>, pairSums<2>, pairSums<3>, pairSums<4>,
@@ -300,12 +295,23 @@ PairGroup pairGroup(int32_t frames)
     static constexpr PairKernel wide[maxPairRegisters] = {pairSumsWide<1>, pairSumsWide<2>, pairSumsWide<3>,
                                                           pairSumsWide<4>, pairSumsWide<5>, pairSumsWide<6>,
                                                           pairSumsWide<7>, pairSumsWide<8>};
-    const int32_t perRegister = sixteenLanesAvailable() ? 8 : 4;
+    const int32_t perRegister = sixteenLanes ? 8 : 4;
     const int32_t registers = std::clamp((frames + perRegister - 1) / perRegister, 1, maxPairRegisters);
     return {(perRegister == 8 ? wide : narrow)[registers - 1], registers, perRegister};
 #else
     (void)frames;
+    (void)sixteenLanes;
     return {nullptr, 1, 4};
+#endif
+}
+
+bool sixteenLanesAvailable()
+{
+#ifdef ZARVO_AVX_KERNELS
+    static const bool available = __builtin_cpu_supports("avx512f") != 0;
+    return available;
+#else
+    return false;
 #endif
 }
 

@@ -54,11 +54,14 @@ struct PairGroup {
 inline constexpr int32_t maxPairRegisters = 8;
 inline constexpr int32_t maxPairFrames = 64;
 // The group for `frames` frames (at least 1): enough registers to cover them, at most
-// maxPairRegisters, by the widest registers the processor runs; the last register
-// may hold frames beyond `frames`. Only where pairKernelAvailable().
-PairGroup pairGroup(int32_t frames);
+// maxPairRegisters, of 16 lanes if `sixteenLanes` (eight frames each), else of 8 (four
+// frames); the last register may hold frames beyond `frames`. Only where
+// pairKernelAvailable(), and 16 lanes only where sixteenLanesAvailable().
+PairGroup pairGroup(int32_t frames, bool sixteenLanes);
 // Whether the processor runs the main-pair kernels (AVX2 lane permutations).
 bool pairKernelAvailable();
+// Whether it also runs them in 16-lane registers (AVX-512).
+bool sixteenLanesAvailable();
 
 // Whether this processor and its operating system run 8-lane float registers.
 bool wideRegistersAvailable();
