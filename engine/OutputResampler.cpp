@@ -311,23 +311,27 @@ int32_t OutputResampler::computePairGroups(int32_t frames, float* out, uint32_t 
     phaseCurrent_ = false;
     float sums[2 * resampling::maxPairFrames];
     group.kernel(registers, taps_, ResamplerDesign::pairRow, sums);
+    // Members copied to locals: the stores through `out` could otherwise alias them.
+    const int32_t channels = channels_;
     for (int32_t r = 0; r * perRegister < kept; ++r) {
         const float* left = sums + 2 * perRegister * r;
         const float* right = left + perRegister;
         const int32_t n = std::min(perRegister, kept - r * perRegister);
-        float* frame = out + static_cast<ptrdiff_t>(r) * perRegister * channels_;
-        for (int32_t i = 0; i < n; ++i, frame += channels_) {
-            if (channels_ == 2 && live == 3u) {
+        float* frame = out + static_cast<ptrdiff_t>(r) * perRegister * channels;
+        if (channels == 2 && live == 3u) {
+            for (int32_t i = 0; i < n; ++i, frame += 2) {
                 frame[0] = left[i];
                 frame[1] = right[i];
-                continue;
             }
-            if (channels_ == 14)
+            continue;
+        }
+        for (int32_t i = 0; i < n; ++i, frame += channels) {
+            if (channels == 14)
                 std::memset(frame + 2, 0, 12 * sizeof(float));
             else
-                std::fill(frame + std::min(channels_, 2), frame + channels_, 0.0f);
+                std::fill(frame + std::min(channels, 2), frame + channels, 0.0f);
             frame[0] = (live & 1u) != 0 ? left[i] : 0.0f;
-            if (channels_ > 1)
+            if (channels > 1)
                 frame[1] = (live & 2u) != 0 ? right[i] : 0.0f;
         }
     }
