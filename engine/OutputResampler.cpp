@@ -87,7 +87,7 @@ void OutputResampler::prepare(double rate, int32_t channelCount)
         ring_ = {};
         scratch_ = {};
     } else {
-        ring_.assign(static_cast<size_t>(2 * ringSize_) * static_cast<size_t>(laneStride_), 0.0f);
+        ring_.assign(static_cast<size_t>(ringSize_ + mirrorRows()) * static_cast<size_t>(laneStride_), 0.0f);
         scratch_.assign(static_cast<size_t>(resampling::maxGroupFrames) * static_cast<size_t>(taps_), 0.0f);
     }
     batchLimit_ = batchSpread(ringSize_);
@@ -95,7 +95,7 @@ void OutputResampler::prepare(double rate, int32_t channelCount)
     if (mainPairPath_) {
         while (batchSpread(pairRingSize_) < maxBatch)
             pairRingSize_ *= 2;
-        pairRing_.assign(static_cast<size_t>(4 * pairRingSize_), 0.0f);
+        pairRing_.assign(static_cast<size_t>(2 * (pairRingSize_ + mirrorRows())), 0.0f);
     } else {
         pairRing_ = {};
     }
@@ -210,17 +210,20 @@ void OutputResampler::pushRow(const float* frame)
 {
     if (channels_ == 0)
         return;
-    const auto p = static_cast<size_t>(pushed_ & (ringSize_ - 1));
+    const auto p = static_cast<int32_t>(pushed_ & (ringSize_ - 1));
     if (!pairOnly()) {
-        float* first = ring_.data() + p * static_cast<size_t>(laneStride_);
-        float* mirror = first + static_cast<size_t>(ringSize_) * static_cast<size_t>(laneStride_);
+        float* first = ring_.data() + static_cast<ptrdiff_t>(p) * laneStride_;
         copyFrame(frame, channels_, first);
-        copyFrame(frame, channels_, mirror);
+        if (p < mirrorRows())
+            copyFrame(frame, channels_, first + static_cast<ptrdiff_t>(ringSize_) * laneStride_);
     }
     if (mainPairPath_) {
-        float* pair = pairRing_.data() + 2 * (pushed_ & (pairRingSize_ - 1));
-        pair[0] = pair[2 * pairRingSize_] = frame[0];
-        pair[1] = pair[2 * pairRingSize_ + 1] = channels_ > 1 ? frame[1] : 0.0f;
+        const auto q = static_cast<int32_t>(pushed_ & (pairRingSize_ - 1));
+        float* pair = pairRing_.data() + 2 * q;
+        pair[0] = frame[0];
+        pair[1] = channels_ > 1 ? frame[1] : 0.0f;
+        if (q < mirrorRows())
+            std::copy_n(pair, 2, pair + 2 * pairRingSize_);
     }
     // With the pair path the main pair is watched here and the rest only when a pull
     // needs it (scanLoudness).
@@ -231,8 +234,8 @@ void OutputResampler::pushRow(const float* frame)
 
 void OutputResampler::restoreMirror()
 {
-    const ptrdiff_t half = static_cast<ptrdiff_t>(ringSize_) * laneStride_;
-    std::copy(ring_.begin(), ring_.begin() + half, ring_.begin() + half);
+    const ptrdiff_t rows = static_cast<ptrdiff_t>(mirrorRows()) * laneStride_;
+    std::copy(ring_.begin(), ring_.begin() + rows, ring_.begin() + static_cast<ptrdiff_t>(ringSize_) * laneStride_);
     mirrorCurrent_ = true;
 }
 

@@ -17,8 +17,8 @@ struct ResamplerDesign;
 // exact rational ratio L/M and a polyphase Kaiser-windowed sinc of 1024 phases with
 // linear interpolation between neighbouring phases.
 //
-// The ring is frame-major (one row of `laneStride` floats per input frame, each
-// frame written twice so every filter window is contiguous), which lets the dot
+// The ring is frame-major (one row of `laneStride` floats per input frame, the first
+// rows repeated past its end so every filter window is contiguous), which lets the dot
 // product run across channels in vector lanes while every channel still sums its
 // taps one at a time in tap order.
 //
@@ -119,6 +119,9 @@ private:
     int32_t batchSpread(int32_t ringSize) const;
     void syncPhase();
     uint32_t channelBits() const { return (1u << channels_) - 1u; }
+    // Rows repeated past the end of each ring: a window, and the main-pair kernels'
+    // loads up to seven frames past it, run into them.
+    int32_t mirrorRows() const { return taps_ + 8; }
     bool windowSilent(int64_t loudest) const { return loudest < inputFrame_ - halfLength_ + 1; }
     int64_t scanLoudness();
     // At most two channels on the main-pair path: only the pair ring is read.
@@ -140,7 +143,7 @@ private:
     std::vector<float> pairRing_; // main pair only, two floats per frame, mirrored like ring_
     int32_t pairRingSize_ = 0;
     bool pairPulls_ = false;    // the last pull was of the main pair only
-    bool mirrorCurrent_ = true; // the mirrored half of ring_ matches the first
+    bool mirrorCurrent_ = true; // the mirrored rows of ring_ match the first ones
     bool mainPairPath_ = false; // both as chosen by the last prepare
     bool skipsSilence_ = false;
     std::vector<float> scratch_; // interpolated tap sets of one group of output frames
@@ -182,16 +185,21 @@ inline void OutputResampler::pushFrame(const float* frame)
         return;
     }
     if (channels_ == 14) {
-        float* row = ring_.data() + (pushed_ & (ringSize_ - 1)) * laneStride_;
+        const auto p = static_cast<int32_t>(pushed_ & (ringSize_ - 1));
+        float* row = ring_.data() + static_cast<ptrdiff_t>(p) * laneStride_;
         std::memcpy(row, frame, 14 * sizeof(float));
-        if (pairPulls_)
-            mirrorCurrent_ = false;
-        else
-            std::memcpy(row + static_cast<ptrdiff_t>(ringSize_) * laneStride_, frame, 14 * sizeof(float));
+        if (p < mirrorRows()) {
+            if (pairPulls_)
+                mirrorCurrent_ = false;
+            else
+                std::memcpy(row + static_cast<ptrdiff_t>(ringSize_) * laneStride_, frame, 14 * sizeof(float));
+        }
     }
-    float* pair = pairRing_.data() + 2 * (pushed_ & (pairRingSize_ - 1));
+    const auto q = static_cast<int32_t>(pushed_ & (pairRingSize_ - 1));
+    float* pair = pairRing_.data() + 2 * static_cast<ptrdiff_t>(q);
     std::memcpy(pair, frame, 2 * sizeof(float));
-    std::memcpy(pair + 2 * static_cast<ptrdiff_t>(pairRingSize_), frame, 2 * sizeof(float));
+    if (q < mirrorRows())
+        std::memcpy(pair + 2 * static_cast<ptrdiff_t>(pairRingSize_), frame, 2 * sizeof(float));
     // Any value but +0 and -0 (NaN included) counts as sound.
     if (((std::bit_cast<uint32_t>(frame[0]) | std::bit_cast<uint32_t>(frame[1])) & 0x7FFFFFFFu) != 0)
         loudestPair_ = pushed_;
