@@ -207,7 +207,10 @@ __attribute__((target("avx2"))) void pairSums(const PairRegister* registers, int
         _mm256_storeu_ps(sums + 8 * r, acc[r]);
 }
 
-// Eight frames to a 16-lane register.
+// Eight frames to a 16-lane register. (GCC 12 takes the intrinsics' deliberately
+// undefined pass-through operands for uninitialised values.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
 template <int Registers>
 __attribute__((target("avx512f"))) void pairSumsWide(const PairRegister* registers, int32_t taps,
                                                      int64_t tapStride, float* sums)
@@ -236,6 +239,7 @@ __attribute__((target("avx512f"))) void pairSumsWide(const PairRegister* registe
     for (int r = 0; r < Registers; ++r)
         _mm512_storeu_ps(sums + 16 * r, acc[r]);
 }
+#pragma GCC diagnostic pop
 
 #endif
 
