@@ -114,10 +114,12 @@ __attribute__((target("avx2"), always_inline)) inline InputsV inputsOf(const Noi
     return {lanesOf(level), lanesOf(sample), lanesOf(f), lanesOf(q), lanesOf(g)};
 }
 
-// NoiseChannel::tick for four lanes; returns the OR of the state and input left behind.
+// NoiseChannel::tick for four lanes, up to the choice of the output; returns the OR of
+// the state left behind.
 __attribute__((target("avx2"), always_inline)) inline V tickHalf(NoiseLanes::Stage& stage1, NoiseLanes::Stage& stage2,
+                                                                NoiseLanes::Lanes& envelopedOut,
                                                                 const NoiseLanes::Types& types, const InputsV& in,
-                                                                size_t h, V& envelopedOut, V& output)
+                                                                size_t h)
 {
     const V k1 = loadLanes(types.k1, h), k2 = loadLanes(types.k2, h);
     const V enveloped = rnd(_mm256_slli_epi64(mul(in.level, in.sample), 1));
@@ -131,44 +133,29 @@ __attribute__((target("avx2"), always_inline)) inline V tickHalf(NoiseLanes::Sta
     StageV s2 = loadStage(stage2, h);
     process(s2, second, in.f, in.q, in.g, k1, k2);
 
-    const V outputs[6]{s1.lp, s2.lp, s1.bp, s2.bp, s1.hp, s2.hp};
-    V out = _mm256_setzero_si256();
-    for (size_t k = 0; k < 6; ++k)
-        out = _mm256_or_si256(out, _mm256_and_si256(loadLanes(types.output[k], h), outputs[k]));
-
     storeStage(stage1, h, s1);
     storeStage(stage2, h, s2);
-    envelopedOut = enveloped;
-    output = out;
-    V left = enveloped;
+    storeLanes(envelopedOut, h, enveloped);
+    V left = _mm256_setzero_si256();
     for (const StageV* s : {&s1, &s2})
         left = _mm256_or_si256(left, _mm256_or_si256(_mm256_or_si256(s->lp, s->a),
                                                      _mm256_or_si256(_mm256_or_si256(s->b, s->hp), s->bp)));
     return left;
 }
 
-// NoiseChannel::tick for the six channels; returns whether any state or input is left
-// non-zero. (Called from code built without AVX, so it takes and returns no vector.)
+// NoiseChannel::tick for the six channels, up to the choice of the output; returns
+// whether any envelope level or state is left non-zero. (Called from code built without
+// AVX, so it takes and returns no vector.)
 __attribute__((target("avx2"))) bool tickLanes(NoiseLanes::Stage& stage1, NoiseLanes::Stage& stage2,
-                                               const NoiseLanes::Types& types,
-                                               std::array<NoiseChannel, numChannels>& channels,
+                                               NoiseLanes::Lanes& enveloped, const NoiseLanes::Types& types,
+                                               const std::array<NoiseChannel, numChannels>& channels,
                                                const std::array<int32_t, numChannels>& samples)
 {
-    V enveloped[halves], output[halves];
-    const V left0 = tickHalf(stage1, stage2, types, inputsOf(&channels[0], &samples[0], 4), 0, enveloped[0],
-                             output[0]);
-    const V left1 = tickHalf(stage1, stage2, types, inputsOf(&channels[4], &samples[4], 2), 1, enveloped[1],
-                             output[1]);
-    alignas(32) std::array<int64_t, NoiseLanes::laneCount> e{}, o{};
-    for (size_t h = 0; h < halves; ++h) {
-        _mm256_store_si256(reinterpret_cast<V*>(e.data() + 4 * h), enveloped[h]);
-        _mm256_store_si256(reinterpret_cast<V*>(o.data() + 4 * h), output[h]);
-    }
-    for (size_t c = 0; c < numChannels; ++c) {
-        channels[c].enveloped = static_cast<int32_t>(e[c]);
-        channels[c].output = static_cast<int32_t>(o[c]);
-    }
-    return anyLowHalf(_mm256_or_si256(left0, left1));
+    const InputsV low = inputsOf(&channels[0], &samples[0], 4);
+    const InputsV high = inputsOf(&channels[4], &samples[4], 2);
+    const V left = _mm256_or_si256(tickHalf(stage1, stage2, enveloped, types, low, 0),
+                                   tickHalf(stage1, stage2, enveloped, types, high, 1));
+    return anyLowHalf(_mm256_or_si256(left, _mm256_or_si256(low.level, high.level)));
 }
 
 #endif
@@ -189,8 +176,8 @@ void NoiseLanes::put(size_t c, const NoiseChannel& channel)
     resting = false;
 }
 
-// The selections of NoiseChannel::tick: filter types 0..4 take their own output and
-// any other type the second high-pass.
+// The selections of NoiseChannel::tick: filter types 0..4 take the output of their
+// stage (lp1, lp2, bp1, bp2, hp1) and any other type the second high-pass.
 void NoiseLanes::setType(size_t c, const NoiseChannel& channel)
 {
     const int32_t type = channel.filterType;
@@ -200,8 +187,10 @@ void NoiseLanes::setType(size_t c, const NoiseChannel& channel)
     types.secondLp[c] = mask(type == 1);
     types.secondBp[c] = mask(type == 3);
     types.secondHp[c] = mask(type >= 5);
-    for (int32_t k = 0; k < 6; ++k)
-        types.output[static_cast<size_t>(k)][c] = mask(k < 5 ? type == k : type < 0 || type >= 5);
+    constexpr std::array<Lanes Stage::*, 5> field{&Stage::lp, &Stage::lp, &Stage::bp, &Stage::bp, &Stage::hp};
+    const bool own = type >= 0 && type < 5;
+    outputField[c] = own ? field[static_cast<size_t>(type)] : &Stage::hp;
+    outputSecond[c] = own ? type % 2 == 1 : true;
     typeOf[c] = type;
 }
 
@@ -234,18 +223,25 @@ void NoiseLanes::tick(std::array<NoiseChannel, numChannels>& channels, const std
     }
     lent = 0;
     // At rest with no envelope, every channel computes 0 everywhere and stays at rest.
-    int32_t levels = 0;
-    for (const NoiseChannel& channel : channels)
-        levels |= channel.level >> 16;
-    if (resting && levels == 0)
-        return;
+    if (resting) {
+        int32_t levels = 0;
+        for (const NoiseChannel& channel : channels)
+            levels |= channel.level >> 16;
+        if (levels == 0)
+            return;
+    }
     run(channels, samples);
 }
 
 void NoiseLanes::run(std::array<NoiseChannel, numChannels>& channels, const std::array<int32_t, numChannels>& samples)
 {
 #ifdef ZARVO_NOISE_LANES
-    resting = !tickLanes(stage1, stage2, types, channels, samples);
+    resting = !tickLanes(stage1, stage2, enveloped, types, channels, samples);
+    for (size_t c = 0; c < numChannels; ++c) {
+        const Stage& stage = outputSecond[c] ? stage2 : stage1;
+        channels[c].enveloped = low32(enveloped[c]);
+        channels[c].output = low32((stage.*outputField[c])[c]);
+    }
 #else
     for (size_t c = 0; c < numChannels; ++c) {
         lend(c, channels[c]);

@@ -36,16 +36,15 @@ public:
         alignas(32) Lanes bp{};
     };
 
-    // What each channel's filter type selects, as all-ones or zero lanes: the second stage's
-    // input (lowpass, bandpass or highpass of the first) and the output (lp1, lp2, bp1, bp2,
-    // hp1, hp2); with the memory weights of the type.
+    // What each channel's filter type selects for the second stage's input (lowpass,
+    // bandpass or highpass of the first), as all-ones or zero lanes; with the memory
+    // weights of the type.
     struct Types {
         alignas(32) Lanes k1{};
         alignas(32) Lanes k2{};
         alignas(32) Lanes secondLp{};
         alignas(32) Lanes secondBp{};
         alignas(32) Lanes secondHp{};
-        alignas(32) std::array<Lanes, 6> output{};
     };
 
     // Takes the filter state of all channels (when the lanes take over from the scalar code).
@@ -65,6 +64,9 @@ private:
     Stage stage1;
     Stage stage2;
     Types types;
+    alignas(32) Lanes enveloped{};
+    std::array<Lanes Stage::*, numChannels> outputField{}; // the output: this field
+    std::array<bool, numChannels> outputSecond{};          // of the second stage, or the first
     std::array<int32_t, numChannels> typeOf{-1, -1, -1, -1, -1, -1}; // the filter type `types` holds
     uint32_t lent = 0;   // channels whose object holds the state until the next tick
     bool resting = true; // every lane's state is 0, so channels without level stay at 0
