@@ -9,8 +9,6 @@ namespace zarvo {
 
 namespace {
 
-constexpr size_t halves = NoiseLanes::laneCount / 4;
-
 #ifdef ZARVO_NOISE_LANES
 
 // Four channels' values in 64-bit lanes. Every operand of a product is a 32-bit value
@@ -34,11 +32,6 @@ __attribute__((target("avx2"), always_inline)) inline void storeLanes(NoiseLanes
 
 // 32 x 32 -> 64-bit signed products.
 __attribute__((target("avx2"), always_inline)) inline V mul(V a, V b) { return _mm256_mul_epi32(a, b); }
-
-__attribute__((target("avx2"), always_inline)) inline V equals(V v, int64_t value)
-{
-    return _mm256_cmpeq_epi64(v, _mm256_set1_epi64x(value));
-}
 
 // rnd(): the accumulators here stay below 2^36, so acc >> 16 fits 32 bits and the low
 // half of a logical shift is the arithmetic one; the clamp then works on 32-bit values.
@@ -196,8 +189,10 @@ void NoiseLanes::setType(size_t c, const NoiseChannel& channel)
 
 void NoiseLanes::load(const std::array<NoiseChannel, numChannels>& channels)
 {
-    for (size_t c = 0; c < numChannels; ++c)
+    for (size_t c = 0; c < numChannels; ++c) {
         put(c, channels[c]);
+        setType(c, channels[c]);
+    }
     lent = 0;
 }
 
@@ -216,9 +211,10 @@ void NoiseLanes::lend(size_t c, NoiseChannel& channel)
 void NoiseLanes::tick(std::array<NoiseChannel, numChannels>& channels, const std::array<int32_t, numChannels>& samples)
 {
     for (size_t c = 0; c < numChannels; ++c) {
-        if ((lent >> c & 1u) != 0)
+        const bool back = (lent >> c & 1u) != 0;
+        if (back)
             put(c, channels[c]);
-        if (channels[c].filterType != typeOf[c])
+        if (back || channels[c].filterType != typeOf[c])
             setType(c, channels[c]);
     }
     lent = 0;

@@ -47,7 +47,8 @@ public:
         alignas(32) Lanes secondHp{};
     };
 
-    // Takes the filter state of all channels (when the lanes take over from the scalar code).
+    // Takes the filter state and types of all channels (when the lanes take over from the
+    // scalar code); before it, the lanes hold no channel.
     void load(const std::array<NoiseChannel, numChannels>& channels);
     // Copies channel c's filter state into its object and takes it back at the next tick,
     // so scalar code may read and change it in between.
@@ -65,9 +66,11 @@ private:
     Stage stage2;
     Types types;
     alignas(32) Lanes enveloped{};
-    std::array<Lanes Stage::*, numChannels> outputField{}; // the output: this field
-    std::array<bool, numChannels> outputSecond{};          // of the second stage, or the first
-    std::array<int32_t, numChannels> typeOf{-1, -1, -1, -1, -1, -1}; // the filter type `types` holds
+    // Per channel, as load() and the filter type set them: the output is this field
+    std::array<Lanes Stage::*, numChannels> outputField{&Stage::lp, &Stage::lp, &Stage::lp,
+                                                        &Stage::lp, &Stage::lp, &Stage::lp};
+    std::array<bool, numChannels> outputSecond{}; // of the second stage, or else of the first
+    std::array<int32_t, numChannels> typeOf{};    // the filter type `types` holds
     uint32_t lent = 0;   // channels whose object holds the state until the next tick
     bool resting = true; // every lane's state is 0, so channels without level stay at 0
 };
