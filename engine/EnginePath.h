@@ -5,8 +5,9 @@ namespace zarvo {
 // Which code does the engine's per-sample work. The reference path is the plain
 // scalar code, written operation by operation; the fast path adds exact shortcuts for
 // silence, precomputed resampler tap sets and, where the processor has AVX2, vector
-// kernels for the resampler's main pair. Both give the same output bits; the reference
-// path stays so tests can prove it and processors without AVX2 still run.
+// kernels for the resampler's main pair and the six noise channels' filters. Both give
+// the same output bits; the reference path stays so tests can prove it and processors
+// without AVX2 still run.
 
 // Whether this processor and its operating system run AVX2.
 bool vectorLanesAvailable();
