@@ -1,7 +1,7 @@
 // The output resampler alone: host frames per second, 14 channels pushed.
 // Arguments: the host rate, how many of the 14 outputs are computed (14, or 2 for
 // the main pair alone) and the batch: 1 pulls one frame at a time, 0 pulls in the
-// largest batches the resampler allows, as the host renderer does.
+// largest batches the resampler allows for the mask, as the host renderer does.
 
 #include "engine/OutputResampler.h"
 
@@ -21,7 +21,7 @@ void outputResampler(benchmark::State& state)
     zarvo::OutputResampler rs;
     rs.prepare(static_cast<double>(state.range(0)), channels);
     const uint32_t mask = (1u << state.range(1)) - 1u;
-    const int32_t batch = state.range(2) > 0 ? static_cast<int32_t>(state.range(2)) : rs.batchLimit();
+    const int32_t batch = state.range(2) > 0 ? static_cast<int32_t>(state.range(2)) : rs.batchLimit(mask);
     std::array<float, channels> in{};
     std::vector<float> out(static_cast<size_t>(batch) * channels);
     for (auto _ : state) {

@@ -54,14 +54,14 @@ struct Ours {
         : mask((1u << computed) - 1u), input(signal(inputFrames, channels))
     {
         rs.prepare(rate, channels);
-        out.resize(static_cast<size_t>(rs.batchLimit() * channels));
+        out.resize(static_cast<size_t>(rs.batchLimit(mask) * channels));
     }
 
     void run(int32_t frames)
     {
         const auto channels = static_cast<size_t>(rs.channels());
         for (int32_t done = 0; done < frames;) {
-            const int32_t count = std::min(frames - done, rs.batchLimit());
+            const int32_t count = std::min(frames - done, rs.batchLimit(mask));
             const int64_t needed = rs.inputNeeded(rs.produced() + count - 1);
             while (rs.pushed() < needed) {
                 rs.pushFrame(input.data() + next);

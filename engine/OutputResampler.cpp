@@ -5,6 +5,7 @@
 #include "engine/ResamplerKernels.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -32,6 +33,18 @@ int64_t floorMulDiv(int64_t a, int64_t m, int64_t d)
 }
 
 int64_t ceilMulDiv(int64_t a, int64_t m, int64_t d) { return -floorMulDiv(-a, m, d); }
+
+// Bits set in a byte of step bits (a table: the baseline instruction set has no
+// population count).
+constexpr std::array<uint8_t, 256> bitCounts = [] {
+    std::array<uint8_t, 256> counts{};
+    for (int b = 0; b < 256; ++b)
+        counts[static_cast<size_t>(b)] = static_cast<uint8_t>(std::popcount(static_cast<unsigned>(b)));
+    return counts;
+}();
+
+// The input frames `n` (1..8) frames from a position advance, by its step bits.
+int64_t pairAdvance(uint32_t steps, int32_t n) { return bitCounts[steps & ((1u << n) - 1u)]; }
 
 // The host rate to design for: rounded to nearest (ties to even), then kept inside
 // the designable range; NaN counts as too low.
@@ -65,26 +78,35 @@ void OutputResampler::prepare(double rate, int32_t channelCount)
     ringSize_ = static_cast<int32_t>(std::bit_ceil(static_cast<uint64_t>(minimumRing)));
     // At least one vector register wide: lanes past `channels` stay 0 and are never output.
     laneStride_ = std::max(resampling::minLanes, static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(channels_))));
-    ring_.assign(static_cast<size_t>(2 * ringSize_) * static_cast<size_t>(laneStride_), 0.0f);
-    scratch_.assign(static_cast<size_t>(resampling::maxGroupFrames) * static_cast<size_t>(taps_), 0.0f);
     wideRegisters_ = resampling::wideRegistersAvailable();
+    sixteenLanes_ = resampling::sixteenLanesAvailable();
     skipsSilence_ = !reference_;
     mainPairPath_ = !reference_ && !design_->pairTaps.empty() && resampling::pairKernelAvailable();
-    if (mainPairPath_)
-        pairRing_.assign(static_cast<size_t>(4 * ringSize_), 0.0f);
-    else
+    // Only the pair ring is read where the main pair is all there is.
+    if (pairOnly()) {
+        ring_ = {};
+        scratch_ = {};
+    } else {
+        ring_.assign(static_cast<size_t>(ringSize_ + mirrorRows()) * static_cast<size_t>(laneStride_), 0.0f);
+        scratch_.assign(static_cast<size_t>(resampling::maxGroupFrames) * static_cast<size_t>(taps_), 0.0f);
+    }
+    batchLimit_ = batchSpread(ringSize_);
+    pairRingSize_ = ringSize_;
+    if (mainPairPath_) {
+        while (batchSpread(pairRingSize_) < maxBatch)
+            pairRingSize_ *= 2;
+        pairRing_.assign(static_cast<size_t>(2 * (pairRingSize_ + mirrorRows())), 0.0f);
+    } else {
         pairRing_ = {};
-    // Frames n and n + C - 1 lie at most ceil((C - 1) M / L) input frames apart; the
-    // window of frame n survives while that plus the input pushed beyond the last
-    // frame's need is at most ringSize - taps. That excess is kept below
-    // batchSlack() (a caller that first renders up to a block's start runs up to
-    // about M / L frames ahead).
-    const int64_t spread = (static_cast<int64_t>(ringSize_ - taps_ - batchSlack()) * up_) / down_ + 1;
-    batchLimit_ = static_cast<int32_t>(std::clamp<int64_t>(spread, 1, maxBatch));
+    }
+    pairBatchLimit_ = batchSpread(pairRingSize_);
     pushed_ = 0;
     produced_ = 0;
     loudest_ = loudestPair_ = -1;
     scanned_ = 0;
+    phaseCurrent_ = true;
+    pairPulls_ = false;
+    mirrorCurrent_ = true;
     tapSet_ = floorDiv(-static_cast<int64_t>(latency_), up_) * -up_ - latency_;
 
     // Output frame 0 by the defining divisions; later frames by stepping.
@@ -96,6 +118,16 @@ void OutputResampler::prepare(double rate, int32_t channelCount)
     stepFrames_ = down_ / up_;
     stepPhase_ = (down_ % up_) * phaseCount / up_;
     stepFraction_ = (down_ % up_) * phaseCount % up_;
+}
+
+// Frames n and n + C - 1 lie at most ceil((C - 1) M / L) input frames apart; the
+// window of frame n survives while that plus the input pushed beyond the last frame's
+// need is at most ringSize - taps. That excess is kept below batchSlack() (a caller
+// that first renders up to a block's start runs up to about M / L frames ahead).
+int32_t OutputResampler::batchSpread(int32_t ringSize) const
+{
+    const int64_t spread = (static_cast<int64_t>(ringSize - taps_ - batchSlack()) * up_) / down_ + 1;
+    return static_cast<int32_t>(std::clamp<int64_t>(spread, 1, maxBatch));
 }
 
 void OutputResampler::advancePosition()
@@ -113,6 +145,29 @@ void OutputResampler::advancePosition()
     }
     if (++tapSet_ == up_)
         tapSet_ = 0;
+}
+
+// The main pair's stepping, `frames` output frames on, by the design's step bits.
+void OutputResampler::advancePairPosition(int32_t frames)
+{
+    for (int32_t done = 0; done < frames; done += 8) {
+        const int32_t n = std::min(frames - done, 8);
+        const uint32_t steps = design_->pairSteps[static_cast<size_t>(tapSet_)];
+        inputFrame_ += pairAdvance(steps, n);
+        tapSet_ += n;
+        if (tapSet_ >= up_)
+            tapSet_ -= up_;
+    }
+    phaseCurrent_ = false;
+}
+
+// The phase of position tapSet_ (as prepare derives that of frame 0).
+void OutputResampler::syncPhase()
+{
+    const int64_t scaled = (tapSet_ * down_ % up_) * phaseCount;
+    phase_ = scaled / up_;
+    phaseFraction_ = scaled % up_;
+    phaseCurrent_ = true;
 }
 
 float OutputResampler::coefficient(int32_t phase, int32_t tap) const
@@ -150,27 +205,38 @@ bool anySound(const float* frame, int32_t channels)
 
 } // namespace
 
-void OutputResampler::pushFrame(const float* frame)
+// Every case pushFrame does not handle inline.
+void OutputResampler::pushRow(const float* frame)
 {
     if (channels_ == 0)
         return;
-    const auto p = static_cast<size_t>(pushed_ & (ringSize_ - 1));
+    const auto p = static_cast<int32_t>(pushed_ & (ringSize_ - 1));
     if (!pairOnly()) {
-        float* first = ring_.data() + p * static_cast<size_t>(laneStride_);
-        float* mirror = first + static_cast<size_t>(ringSize_) * static_cast<size_t>(laneStride_);
+        float* first = ring_.data() + static_cast<ptrdiff_t>(p) * laneStride_;
         copyFrame(frame, channels_, first);
-        copyFrame(frame, channels_, mirror);
+        if (p < mirrorRows())
+            copyFrame(frame, channels_, first + static_cast<ptrdiff_t>(ringSize_) * laneStride_);
     }
     if (mainPairPath_) {
-        float* pair = pairRing_.data() + 2 * p;
-        pair[0] = pair[2 * ringSize_] = frame[0];
-        pair[1] = pair[2 * ringSize_ + 1] = channels_ > 1 ? frame[1] : 0.0f;
+        const auto q = static_cast<int32_t>(pushed_ & (pairRingSize_ - 1));
+        float* pair = pairRing_.data() + 2 * q;
+        pair[0] = frame[0];
+        pair[1] = channels_ > 1 ? frame[1] : 0.0f;
+        if (q < mirrorRows())
+            std::copy_n(pair, 2, pair + 2 * pairRingSize_);
     }
     // With the pair path the main pair is watched here and the rest only when a pull
     // needs it (scanLoudness).
     if (skipsSilence_ && anySound(frame, mainPairPath_ ? std::min(channels_, 2) : channels_))
         (mainPairPath_ ? loudestPair_ : loudest_) = pushed_;
     ++pushed_;
+}
+
+void OutputResampler::restoreMirror()
+{
+    const ptrdiff_t rows = static_cast<ptrdiff_t>(mirrorRows()) * laneStride_;
+    std::copy(ring_.begin(), ring_.begin() + rows, ring_.begin() + static_cast<ptrdiff_t>(ringSize_) * laneStride_);
+    mirrorCurrent_ = true;
 }
 
 // The last frame with sound in any channel. On the pair path, frames pushed since the
@@ -225,44 +291,52 @@ void OutputResampler::nextFrame(float* out, uint32_t mask) { nextFrames(out, 1, 
 
 // Main-pair frames in groups: each vector register holds the left and right sums of
 // four (or eight) consecutive frames, whose windows start at most three (seven) input
-// frames apart as L >= M, so one load of the ring rows and a lane permutation feed
-// them all; the tap sets come precomputed in the matching layout.
+// frames apart as L > M, so one load of the ring rows and a lane permutation feed
+// them all; the tap sets come precomputed, one load for both channels.
 int32_t OutputResampler::computePairGroups(int32_t frames, float* out, uint32_t live)
 {
-    const resampling::PairGroup group = resampling::pairGroup(frames);
-    // Fewer than four frames still run a group of four; the frames past `frames` are
-    // computed from whatever the ring holds there and dropped, and the position steps
-    // back to the first of them.
-    const int32_t kept = std::min(frames, group.frames);
-    const float* windows[8];
-    const float* tapColumns[8];
-    int32_t offsets[resampling::maxPairFrames];
-    const Position keptEnd = [&] {
-        Position end{};
-        for (int32_t r = 0; r * group.perRegister < group.frames; ++r) {
-            const int64_t first = inputFrame_;
-            const int64_t start = (inputFrame_ - halfLength_ + 1) & (ringSize_ - 1);
-            windows[r] = pairRing_.data() + 2 * start;
-            tapColumns[r] = design_->pairColumn(tapSet_);
-            for (int32_t i = 0; i < group.perRegister; ++i) {
-                if (r * group.perRegister + i == kept)
-                    end = position();
-                offsets[r * group.perRegister + i] = static_cast<int32_t>(inputFrame_ - first);
-                advancePosition();
-            }
-        }
-        return kept == group.frames ? position() : end;
-    }();
-    setPosition(keptEnd);
+    const resampling::PairGroup group = resampling::pairGroup(frames, sixteenLanes_);
+    const int32_t perRegister = group.perRegister;
+    // The last register may hold frames past `frames`: they are computed from whatever
+    // the ring holds there and dropped, and the position steps over the kept ones only.
+    const int32_t kept = std::min(frames, group.registers * perRegister);
+    resampling::PairRegister registers[resampling::maxPairRegisters];
+    for (int32_t r = 0; r < group.registers; ++r) {
+        const int64_t start = (inputFrame_ - halfLength_ + 1) & (pairRingSize_ - 1);
+        const uint32_t steps = design_->pairSteps[static_cast<size_t>(tapSet_)];
+        registers[r] = {design_->pairColumn(tapSet_), pairRing_.data() + 2 * start, steps};
+        const int32_t n = std::min(perRegister, kept - r * perRegister);
+        inputFrame_ += pairAdvance(steps, n);
+        tapSet_ += n;
+        if (tapSet_ >= up_)
+            tapSet_ -= up_;
+    }
+    phaseCurrent_ = false;
     float sums[2 * resampling::maxPairFrames];
-    group.kernel(tapColumns, ResamplerDesign::pairRow, taps_, windows, offsets, sums);
-    for (int32_t f = 0; f < kept; ++f) {
-        float* frame = out + static_cast<ptrdiff_t>(f) * channels_;
-        if (channels_ > 2)
-            std::fill(frame + 2, frame + channels_, 0.0f);
-        frame[0] = (live & 1u) != 0 ? sums[2 * f] : 0.0f;
-        if (channels_ > 1)
-            frame[1] = (live & 2u) != 0 ? sums[2 * f + 1] : 0.0f;
+    group.kernel(registers, taps_, ResamplerDesign::pairRow, sums);
+    // Members copied to locals: the stores through `out` could otherwise alias them.
+    const int32_t channels = channels_;
+    for (int32_t r = 0; r * perRegister < kept; ++r) {
+        const float* left = sums + 2 * perRegister * r;
+        const float* right = left + perRegister;
+        const int32_t n = std::min(perRegister, kept - r * perRegister);
+        float* frame = out + static_cast<ptrdiff_t>(r) * perRegister * channels;
+        if (channels == 2 && live == 3u) {
+            for (int32_t i = 0; i < n; ++i, frame += 2) {
+                frame[0] = left[i];
+                frame[1] = right[i];
+            }
+            continue;
+        }
+        for (int32_t i = 0; i < n; ++i, frame += channels) {
+            if (channels == 14)
+                std::memset(frame + 2, 0, 12 * sizeof(float));
+            else
+                std::fill(frame + std::min(channels, 2), frame + channels, 0.0f);
+            frame[0] = (live & 1u) != 0 ? left[i] : 0.0f;
+            if (channels > 1)
+                frame[1] = (live & 2u) != 0 ? right[i] : 0.0f;
+        }
     }
     produced_ += kept;
     return kept;
@@ -275,15 +349,24 @@ void OutputResampler::nextFrames(float* out, int32_t count, uint32_t mask)
     const uint32_t every = (1u << channels_) - 1u;
     const uint32_t live = mask & every;
     const bool pairMask = mainPairPath_ && (live & ~3u) == 0;
+    pairPulls_ = pairMask;
     // A window of silent input sums to exactly +0, as every tap is finite; later
     // frames' windows start no earlier, so the whole batch is silent.
     if (live == 0 || (skipsSilence_ && windowSilent(pairMask ? loudestPair_ : scanLoudness()))) {
         std::fill(out, out + static_cast<ptrdiff_t>(count) * channels_, 0.0f);
-        for (int32_t n = 0; n < count; ++n)
-            advancePosition();
+        if (mainPairPath_) {
+            advancePairPosition(count);
+        } else {
+            for (int32_t n = 0; n < count; ++n)
+                advancePosition();
+        }
         produced_ += count;
         return;
     }
+    if (!pairMask && !phaseCurrent_)
+        syncPhase();
+    if (!pairMask && !mirrorCurrent_)
+        restoreMirror();
     // Only as many lanes as the highest live channel needs, at least one register.
     const auto needed = static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(std::bit_width(live))));
     const int32_t lanes = std::clamp(needed, resampling::minLanes, laneStride_);

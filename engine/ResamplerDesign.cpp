@@ -17,10 +17,9 @@ constexpr int64_t engineClock = 78'000'000; // the engine rate is engineClock / 
 constexpr double kaiserBeta = 10.06126;
 constexpr int32_t wideHalfLength = 32;
 constexpr double wideCutoff = 0.4986871794871795; // 50 Hz below the engine's Nyquist frequency
-// The precomputed main-pair tap sets: about L positions x taps x 2 floats, up to
-// 6 MiB (44.1 kHz needs 5.1 MiB, 48 kHz 1.1 MiB, 96 kHz 2.2 MiB), once per process
-// and rate.
-constexpr int64_t maxPairTapFloats = int64_t{6} * 1024 * 1024 / 4;
+// The precomputed main-pair tap sets: about L positions x taps floats, up to 3 MiB
+// (44.1 kHz needs 2.6 MiB, 48 kHz 0.6 MiB, 96 kHz 1.1 MiB), once per process and rate.
+constexpr int64_t maxPairTapFloats = int64_t{3} * 1024 * 1024 / 4;
 
 // Modified Bessel function of order 0 as its power series, summed until a term
 // falls below 1e-17 of the sum, at most 99 terms.
@@ -89,24 +88,33 @@ void tabulatePairTaps(ResamplerDesign& d)
     constexpr int64_t block = ResamplerDesign::pairBlock;
     const int64_t blocks = (d.up + block - 1) / block;
     const int64_t size = blocks * ResamplerDesign::pairRow * d.taps;
-    if (d.up < d.down || size > maxPairTapFloats)
+    if (d.up <= d.down || size > maxPairTapFloats)
         return;
     d.pairTaps.assign(static_cast<size_t>(size), 0.0f);
     std::vector<float> set(static_cast<size_t>(d.taps));
     for (int64_t b = 0; b < blocks; ++b) {
         float* rows = d.pairTaps.data() + b * ResamplerDesign::pairRow * d.taps;
-        for (int64_t column = 0; column < ResamplerDesign::pairRow / 2; ++column) {
+        for (int64_t column = 0; column < ResamplerDesign::pairRow; ++column) {
             const int64_t k = (b * block + column) % d.up;
             const int64_t scaled = (k * d.down % d.up) * OutputResampler::phaseCount;
             const auto phase = static_cast<int32_t>(scaled / d.up);
             const float f = static_cast<float>(scaled % d.up) / static_cast<float>(d.up);
             resampling::interpolateTaps(d.coefficients.data() + d.rowStart(phase),
                                         d.deltas.data() + d.rowStart(phase), f, d.taps, set.data(), false);
-            for (int32_t j = 0; j < d.taps; ++j) {
-                float* at = rows + j * ResamplerDesign::pairRow + 2 * column;
-                at[0] = at[1] = set[static_cast<size_t>(j)];
-            }
+            for (int32_t j = 0; j < d.taps; ++j)
+                rows[j * ResamplerDesign::pairRow + column] = set[static_cast<size_t>(j)];
         }
+    }
+    // Position k lies at input frame floor(k M / L) (plus whole periods of M).
+    d.pairSteps.assign(static_cast<size_t>(d.up), 0);
+    for (int64_t k = 0; k < d.up; ++k) {
+        uint32_t bits = 0;
+        for (int64_t i = 0; i < 8; ++i) {
+            const int64_t a = k + i;
+            const int64_t step = (a + 1) * d.down / d.up - a * d.down / d.up;
+            bits |= static_cast<uint32_t>(step) << i;
+        }
+        d.pairSteps[static_cast<size_t>(k)] = static_cast<uint8_t>(bits);
     }
 }
 

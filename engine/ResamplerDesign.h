@@ -19,22 +19,24 @@ struct ResamplerDesign {
     std::vector<float> coefficients; // phase rows 0..phaseCount, `taps` each
     std::vector<float> deltas;
 
-    // Where L is at least M and the table stays small: the interpolated tap set of
-    // every output frame position k = (n - latency) mod L, each value twice (one per
-    // channel of the main pair). Positions come in blocks of pairBlock; a block holds,
-    // for each tap j, a row of its positions and the seven after them (wrapping past
-    // L), so eight consecutive positions are always side by side, and a block's rows
-    // are contiguous memory. Empty where not built.
+    // Where L exceeds M and the table stays small: the interpolated tap set of every
+    // output frame position k = (n - latency) mod L. Positions come in blocks of
+    // pairBlock; a block holds, for each tap j, a row of its positions and the seven
+    // after them (wrapping past L), so eight consecutive positions are always side by
+    // side, and a block's rows are contiguous memory. Empty where not built.
     static constexpr int32_t pairBlock = 64;
-    static constexpr int32_t pairRow = 2 * (pairBlock + 7); // floats from tap j to tap j + 1
+    static constexpr int32_t pairRow = pairBlock + 7; // floats from tap j to tap j + 1
     std::vector<float> pairTaps;
+    // Beside it, for each position k, bit i tells whether the input frame advances
+    // from position k + i to k + i + 1 (i = 0..7, wrapping past L).
+    std::vector<uint8_t> pairSteps;
 
     size_t rowStart(int32_t phase) const { return static_cast<size_t>(phase) * static_cast<size_t>(taps); }
     // Tap 0 of position k in pairTaps; tap j is pairRow x j floats further.
     const float* pairColumn(int64_t k) const
     {
         const auto block = static_cast<size_t>(k / pairBlock);
-        return pairTaps.data() + block * static_cast<size_t>(pairRow * taps) + 2 * static_cast<size_t>(k % pairBlock);
+        return pairTaps.data() + block * static_cast<size_t>(pairRow * taps) + static_cast<size_t>(k % pairBlock);
     }
 };
 

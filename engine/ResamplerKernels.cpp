@@ -153,24 +153,53 @@ Group wideGroup(int32_t frames)
 #endif
 
 #ifdef ZARVO_AVX_KERNELS
+// Lane permutations of the main-pair kernels, by the step bits of a register's first
+// frames: lane i of the left half reads the left sample o_i input frames on, the
+// same lane of the right half the right sample.
+template <int PerRegister>
+struct PairLanes {
+    alignas(64) int32_t index[1 << (PerRegister - 1)][2 * PerRegister];
+};
+
+template <int PerRegister>
+constexpr PairLanes<PerRegister> makePairLanes()
+{
+    PairLanes<PerRegister> table{};
+    for (int bits = 0; bits < (1 << (PerRegister - 1)); ++bits) {
+        int offset = 0;
+        for (int i = 0; i < PerRegister; ++i) {
+            table.index[bits][i] = 2 * offset;
+            table.index[bits][PerRegister + i] = 2 * offset + 1;
+            offset += (bits >> i) & 1;
+        }
+    }
+    return table;
+}
+
+constexpr PairLanes<4> pairLanes4 = makePairLanes<4>();
+constexpr PairLanes<8> pairLanes8 = makePairLanes<8>();
+
+// Four frames to an 8-lane register.
 template <int Registers>
-__attribute__((target("avx2"))) void pairSums(const float* const* tapColumns, int64_t tapStride, int32_t taps,
-                                              const float* const* windows, const int32_t* offsets, float* sums)
+__attribute__((target("avx2"))) void pairSums(const PairRegister* registers, int32_t taps, int64_t tapStride,
+                                              float* sums)
 {
     __m256 acc[Registers];
     __m256i lanes[Registers];
+    const float* tapRows[Registers];
+    const float* windows[Registers];
     for (int r = 0; r < Registers; ++r) {
         acc[r] = _mm256_setzero_ps();
-        const int32_t* o = offsets + 4 * r;
-        lanes[r] = _mm256_setr_epi32(2 * o[0], 2 * o[0] + 1, 2 * o[1], 2 * o[1] + 1, 2 * o[2], 2 * o[2] + 1,
-                                     2 * o[3], 2 * o[3] + 1);
+        lanes[r] = _mm256_load_si256(reinterpret_cast<const __m256i*>(pairLanes4.index[registers[r].steps & 7u]));
+        tapRows[r] = registers[r].taps;
+        windows[r] = registers[r].window;
     }
     int32_t j = 0; // as in the other kernels: the loop runs at least once
     do {
         for (int r = 0; r < Registers; ++r) {
             const __m256 rows = _mm256_loadu_ps(windows[r] + 2 * static_cast<ptrdiff_t>(j));
             const __m256 x = _mm256_permutevar8x32_ps(rows, lanes[r]);
-            const __m256 s = _mm256_loadu_ps(tapColumns[r] + j * tapStride);
+            const __m256 s = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(tapRows[r] + j * tapStride));
             acc[r] = _mm256_add_ps(acc[r], _mm256_mul_ps(s, x));
         }
     } while (++j < taps);
@@ -178,39 +207,40 @@ __attribute__((target("avx2"))) void pairSums(const float* const* tapColumns, in
         _mm256_storeu_ps(sums + 8 * r, acc[r]);
 }
 
-// Sixteen lanes: eight frames to a register.
+// Eight frames to a 16-lane register. (GCC 12 takes the intrinsics' deliberately
+// undefined pass-through operands for uninitialised values.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
 template <int Registers>
-__attribute__((target("avx512f"))) void pairSumsWide(const float* const* tapColumns, int64_t tapStride,
-                                                     int32_t taps, const float* const* windows,
-                                                     const int32_t* offsets, float* sums)
+__attribute__((target("avx512f"))) void pairSumsWide(const PairRegister* registers, int32_t taps,
+                                                     int64_t tapStride, float* sums)
 {
     __m512 acc[Registers];
     __m512i lanes[Registers];
+    const float* tapRows[Registers];
+    const float* windows[Registers];
     for (int r = 0; r < Registers; ++r) {
         acc[r] = _mm512_setzero_ps();
-        alignas(64) int32_t index[16];
-        for (int lane = 0; lane < 16; ++lane)
-            index[lane] = 2 * offsets[8 * r + lane / 2] + lane % 2;
-        lanes[r] = _mm512_load_si512(index);
+        lanes[r] = _mm512_load_si512(pairLanes8.index[registers[r].steps & 0x7Fu]);
+        tapRows[r] = registers[r].taps;
+        windows[r] = registers[r].window;
     }
     int32_t j = 0;
     do {
         for (int r = 0; r < Registers; ++r) {
             const __m512 rows = _mm512_loadu_ps(windows[r] + 2 * static_cast<ptrdiff_t>(j));
             const __m512 x = _mm512_permutexvar_ps(lanes[r], rows);
-            const __m512 s = _mm512_loadu_ps(tapColumns[r] + j * tapStride);
+            // Eight taps repeated in both halves (a 256-bit broadcast is a plain load).
+            const auto* row = reinterpret_cast<const double*>(tapRows[r] + j * tapStride);
+            const __m512 s = _mm512_castpd_ps(_mm512_broadcast_f64x4(_mm256_loadu_pd(row)));
             acc[r] = _mm512_add_ps(acc[r], _mm512_mul_ps(s, x));
         }
     } while (++j < taps);
     for (int r = 0; r < Registers; ++r)
         _mm512_storeu_ps(sums + 16 * r, acc[r]);
 }
+#pragma GCC diagnostic pop
 
-bool sixteenLanesAvailable()
-{
-    static const bool available = __builtin_cpu_supports("avx512f") != 0;
-    return available;
-}
 #endif
 
 #ifdef ZARVO_AVX_KERNELS
@@ -261,17 +291,31 @@ Group groupKernel(int32_t lanes, int32_t frames, bool wide)
     return lanes <= 4 ? narrowGroup<4>(frames) : lanes <= 8 ? narrowGroup<8>(frames) : narrowGroup<16>(frames);
 }
 
-PairGroup pairGroup(int32_t frames)
+PairGroup pairGroup(int32_t frames, bool sixteenLanes)
 {
 #ifdef ZARVO_AVX_KERNELS
-    if (sixteenLanesAvailable() && frames >= 8)
-        return frames >= 64   ? PairGroup{pairSumsWide<8>, 64, 8}
-               : frames >= 32 ? PairGroup{pairSumsWide<4>, 32, 8}
-                              : PairGroup{pairSumsWide<1>, 8, 8};
-    return frames >= 16 ? PairGroup{pairSums<4>, 16, 4} : PairGroup{pairSums<1>, 4, 4};
+    static constexpr PairKernel narrow[maxPairRegisters] = {pairSums<1>, pairSums<2>, pairSums<3>, pairSums<4>,
+                                                            pairSums<5>, pairSums<6>, pairSums<7>, pairSums<8>};
+    static constexpr PairKernel wide[maxPairRegisters] = {pairSumsWide<1>, pairSumsWide<2>, pairSumsWide<3>,
+                                                          pairSumsWide<4>, pairSumsWide<5>, pairSumsWide<6>,
+                                                          pairSumsWide<7>, pairSumsWide<8>};
+    const int32_t perRegister = sixteenLanes ? 8 : 4;
+    const int32_t registers = std::clamp((frames + perRegister - 1) / perRegister, 1, maxPairRegisters);
+    return {(perRegister == 8 ? wide : narrow)[registers - 1], registers, perRegister};
 #else
     (void)frames;
-    return {nullptr, 4, 4};
+    (void)sixteenLanes;
+    return {nullptr, 1, 4};
+#endif
+}
+
+bool sixteenLanesAvailable()
+{
+#ifdef ZARVO_AVX_KERNELS
+    static const bool available = __builtin_cpu_supports("avx512f") != 0;
+    return available;
+#else
+    return false;
 #endif
 }
 

@@ -32,25 +32,36 @@ Group groupKernel(int32_t lanes, int32_t frames, bool wide);
 void interpolateTaps(const float* coefficients, const float* deltas, float fraction, int32_t taps, float* out,
                      bool wide);
 
-// Main-pair kernels: each register holds the left and right sums of `perRegister`
-// consecutive output frames (4 in 8-lane registers, 8 in 16-lane ones). Register r
-// sums frames f = perRegister x r + i: for channel ch,
-//   sums[2f + ch] = sum over j of tapColumns[r][j * tapStride + 2i + ch]
-//                                  x windows[r][2 (j + offsets[f]) + ch],
-// one term at a time in order of j from 0, as the other kernels do.
-using PairKernel = void (*)(const float* const* tapColumns, int64_t tapStride, int32_t taps,
-                            const float* const* windows, const int32_t* offsets, float* sums);
+// Main-pair kernels: a register holds the sums of `perRegister` (P) consecutive
+// output frames, the left ones of all P and then the right ones, so one tap load,
+// repeated in both halves, serves both channels. For register r and its frame i:
+//   sums[2P r + P ch + i] = sum over j of registers[r].taps[j * tapStride + i]
+//                                         x registers[r].window[2 (j + o_i) + ch],
+// one term at a time in order of j from 0, as the other kernels do, where o_i, the
+// input frame of frame i counted from that of frame 0, is the number of bits set in
+// registers[r].steps below bit i.
+struct PairRegister {
+    const float* taps;
+    const float* window; // the main pair's ring, two floats per input frame
+    uint32_t steps;
+};
+using PairKernel = void (*)(const PairRegister* registers, int32_t taps, int64_t tapStride, float* sums);
 struct PairGroup {
     PairKernel kernel;
-    int32_t frames;      // frames of the group
+    int32_t registers;
     int32_t perRegister; // frames per register
 };
+inline constexpr int32_t maxPairRegisters = 8;
 inline constexpr int32_t maxPairFrames = 64;
-// The largest group of at most `frames` frames (at least 4), by the widest
-// registers the processor runs. Only where pairKernelAvailable().
-PairGroup pairGroup(int32_t frames);
+// The group for `frames` frames (at least 1): enough registers to cover them, at most
+// maxPairRegisters, of 16 lanes if `sixteenLanes` (eight frames each), else of 8 (four
+// frames); the last register may hold frames beyond `frames`. Only where
+// pairKernelAvailable(), and 16 lanes only where sixteenLanesAvailable().
+PairGroup pairGroup(int32_t frames, bool sixteenLanes);
 // Whether the processor runs the main-pair kernels (AVX2 lane permutations).
 bool pairKernelAvailable();
+// Whether it also runs them in 16-lane registers (AVX-512).
+bool sixteenLanesAvailable();
 
 // Whether this processor and its operating system run 8-lane float registers.
 bool wideRegistersAvailable();

@@ -72,7 +72,7 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     // which lets the resampler overlap their sums.
     const int channels = resampler.channels();
     for (int s = 0; s < n;) {
-        const int count = std::min(n - s, resampler.batchLimit());
+        const int count = std::min(n - s, resampler.batchLimit(mask));
         while (resampler.pushed() < resampler.inputNeeded(resampler.produced() + count - 1))
             renderFrame();
         resampler.nextFrames(resampledBatch.data(), count, mask);

@@ -10,7 +10,8 @@ namespace zarvo::host {
 // for a short name get the row's short label.
 class ChoiceParam : public juce::AudioParameterChoice {
 public:
-    ChoiceParam(const juce::ParameterID& id, const juce::String& name, const ParamDef& def);
+    ChoiceParam(const juce::ParameterID& id, const juce::String& name, const juce::String& shortLabel,
+                const ParamDef& def);
 
     juce::String getName(int maximumStringLength) const override;
 

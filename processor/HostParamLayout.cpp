@@ -3,6 +3,8 @@
 #include "processor/ChoiceParam.h"
 #include "processor/IntParam.h"
 
+#include <algorithm>
+
 namespace zarvo::host {
 namespace {
 
@@ -17,6 +19,42 @@ juce::String text(std::string_view view)
 bool usesPlainNames(Edition edition, int channel)
 {
     return edition == Edition::single || channel < 0;
+}
+
+HostParamTexts makeTexts(Edition edition, int channel, const ParamDef& def)
+{
+    if (usesPlainNames(edition, channel))
+        return { text(def.key), text(def.name), text(def.shortLabel) };
+    const juce::String number(channel + 1);
+    return { "c" + number + "_" + text(def.key), number + " " + text(def.name), text(def.shortLabel) };
+}
+
+// Where a row's texts lie in an edition's table: channel -1..5, then the row's place
+// in its definition array; -1 for a row outside those arrays.
+constexpr int rowsPerChannel = std::max(numGlobalParamDefs, numChannelParamDefs);
+
+int textIndex(int channel, const ParamDef& def)
+{
+    if (channel < -1 || channel >= numKitChannels)
+        return -1;
+    const ParamDef* first = channel < 0 ? globalParamDefs.data() : channelParamDefs().data();
+    const int count = channel < 0 ? numGlobalParamDefs : numChannelParamDefs;
+    if (&def < first || &def >= first + count)
+        return -1;
+    return (channel + 1) * rowsPerChannel + static_cast<int>(&def - first);
+}
+
+using TextTable = std::vector<HostParamTexts>;
+
+TextTable makeTextTable(Edition edition)
+{
+    TextTable table(static_cast<size_t>((numKitChannels + 1) * rowsPerChannel));
+    for (const auto& def : globalParamDefs)
+        table[static_cast<size_t>(textIndex(-1, def))] = makeTexts(edition, -1, def);
+    for (int channel = 0; channel < numKitChannels; ++channel)
+        for (const auto& def : channelParamDefs())
+            table[static_cast<size_t>(textIndex(channel, def))] = makeTexts(edition, channel, def);
+    return table;
 }
 
 bool belongsToEdition(Edition edition, const ParamDef& def)
@@ -47,18 +85,24 @@ std::vector<HostParamRow> hostParamRows(Edition edition)
     return rows;
 }
 
+HostParamTexts hostParamTexts(Edition edition, int channel, const ParamDef& def)
+{
+    static const TextTable fullTexts = makeTextTable(Edition::full);
+    static const TextTable singleTexts = makeTextTable(Edition::single);
+    const int index = textIndex(channel, def);
+    if (index < 0)
+        return makeTexts(edition, channel, def);
+    return (edition == Edition::full ? fullTexts : singleTexts)[static_cast<size_t>(index)];
+}
+
 juce::String hostParamId(Edition edition, int channel, const ParamDef& def)
 {
-    if (usesPlainNames(edition, channel))
-        return text(def.key);
-    return "c" + juce::String(channel + 1) + "_" + text(def.key);
+    return hostParamTexts(edition, channel, def).id;
 }
 
 juce::String hostParamName(Edition edition, int channel, const ParamDef& def)
 {
-    if (usesPlainNames(edition, channel))
-        return text(def.name);
-    return juce::String(channel + 1) + " " + text(def.name);
+    return hostParamTexts(edition, channel, def).name;
 }
 
 juce::String nameForLength(const juce::String& name, const juce::String& shortLabel, int maximumLength)
@@ -72,13 +116,11 @@ juce::String nameForLength(const juce::String& name, const juce::String& shortLa
 std::unique_ptr<juce::RangedAudioParameter> createHostParameter(Edition edition, int channel,
                                                                 const ParamDef& def, ContextSource context)
 {
-    const juce::ParameterID id { hostParamId(edition, channel, def), parameterVersionHint };
-    const auto name = hostParamName(edition, channel, def);
+    const auto texts = hostParamTexts(edition, channel, def);
+    const juce::ParameterID id { texts.id, parameterVersionHint };
     if (def.isChoice)
-        return std::make_unique<ChoiceParam>(id, name, def);
-    return std::make_unique<IntParam>(id, name, def, [context = std::move(context), channel] {
-        return context ? context(channel) : ConversionContext {};
-    });
+        return std::make_unique<ChoiceParam>(id, texts.name, texts.shortLabel, def);
+    return std::make_unique<IntParam>(id, texts.name, texts.shortLabel, def, std::move(context), channel);
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout createLayout(Edition edition, const ContextSource& context)

@@ -34,6 +34,14 @@ juce::String hostParamId(Edition edition, int channel, const ParamDef& def);
 // the channel number 1..6, a blank and the row name (1 Tone Pitch).
 juce::String hostParamName(Edition edition, int channel, const ParamDef& def);
 
+// A row's ID, name and short label. Those of the rows in globalParamDefs and
+// channelParamDefs() are made once per process: every instance's parameters share
+// their text (a juce::String copy shares it).
+struct HostParamTexts {
+    juce::String id, name, shortLabel;
+};
+HostParamTexts hostParamTexts(Edition edition, int channel, const ParamDef& def);
+
 // What a parameter answers when a host asks for its name in at most maximumLength
 // characters: the whole name when it fits, else the short label cut to that length.
 juce::String nameForLength(const juce::String& name, const juce::String& shortLabel, int maximumLength);

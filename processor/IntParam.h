@@ -1,11 +1,9 @@
 #pragma once
 
+#include "processor/HostParamLayout.h"
 #include "processor/ParamDef.h"
-#include "processor/ValueModel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-
-#include <functional>
 
 namespace zarvo::host {
 
@@ -13,9 +11,10 @@ namespace zarvo::host {
 // read with its channel's conversion context at the moment of conversion.
 class IntParam : public juce::AudioParameterInt {
 public:
-    using Context = std::function<ConversionContext()>;
-
-    IntParam(const juce::ParameterID& id, const juce::String& name, const ParamDef& def, Context context);
+    // `context` is asked for the context of `channel` (-1 for a global row); an empty
+    // one gives the all-zero context.
+    IntParam(const juce::ParameterID& id, const juce::String& name, const juce::String& shortLabel,
+             const ParamDef& def, ContextSource context, int channel);
 
     juce::String getName(int maximumStringLength) const override;
 
@@ -23,7 +22,15 @@ public:
     bool isDiscrete() const override { return true; }
 
 private:
+    ConversionContext currentContext() const;
+    juce::String textOf(int value) const;
+    int valueOf(const juce::String& text) const;
+
     juce::String shortLabel;
+    int32_t id;
+    int32_t maximum;
+    ContextSource context;
+    int channel;
 };
 
 } // namespace zarvo::host

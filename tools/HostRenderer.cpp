@@ -11,7 +11,7 @@ HostRenderer::HostRenderer(DrumEngine& engine, double hostRate, bool everyOutput
 {
     resampler_.useReferencePath(engine.onReferencePath()); // one path for the whole road
     resampler_.prepare(hostRate, allOutputs);
-    hostFrames_.resize(static_cast<size_t>(resampler_.batchLimit()) * allOutputs);
+    hostFrames_.resize(static_cast<size_t>(resampler_.batchLimit(mask_)) * allOutputs);
 }
 
 void HostRenderer::addPreview(DrumEngine& preview) { previews_.push_back(&preview); }
@@ -58,7 +58,7 @@ void HostRenderer::renderFrame()
 void HostRenderer::render(float* interleaved, int32_t frames)
 {
     for (int32_t s = 0; s < frames;) {
-        const int32_t count = std::min(frames - s, resampler_.batchLimit());
+        const int32_t count = std::min(frames - s, resampler_.batchLimit(mask_));
         const int64_t needed = resampler_.inputNeeded(resampler_.produced() + count - 1);
         while (resampler_.pushed() < needed)
             renderFrame();

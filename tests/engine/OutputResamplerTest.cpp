@@ -22,24 +22,29 @@ constexpr double engineRate = 38085.9375;
 // resampler says it needs. With `batch` above 1 it pulls up to that many frames at
 // once (within the resampler's batch limit), pushing first what the last one needs,
 // and at least up to the first one's own engine position, as the processor renders
-// up to a block's start before the block. Returns `frames` output frames, frame-major.
+// up to a block's start before the block. With `otherMask` set, every second pull uses
+// it instead of `mask`; `masks`, if given, receives each output frame's mask. Returns
+// `frames` output frames, frame-major.
 std::vector<float> stream(OutputResampler& rs, const std::vector<float>& input, int64_t frames, uint32_t mask,
-                          int32_t batch = 1)
+                          int32_t batch = 1, uint32_t otherMask = 0, std::vector<uint32_t>* masks = nullptr)
 {
     const int32_t channels = rs.channels();
     std::vector<float> out(static_cast<size_t>(frames * channels));
     const std::vector<float> silence(static_cast<size_t>(channels), 0.0f);
-    for (int64_t n = 0; n < frames;) {
-        const auto count = static_cast<int32_t>(std::min<int64_t>({batch, rs.batchLimit(), frames - n}));
+    for (int64_t n = 0, pull = 0; n < frames; ++pull) {
+        const uint32_t m = otherMask != 0 && pull % 2 == 1 ? otherMask : mask;
+        const auto count = static_cast<int32_t>(std::min<int64_t>({batch, rs.batchLimit(m), frames - n}));
         const int64_t ahead = batch > 1 ? rs.inputPosition(n) : 0;
         while (rs.pushed() < std::max(rs.inputNeeded(n + count - 1), ahead)) {
             const auto at = static_cast<size_t>(rs.pushed() * channels);
             rs.pushFrame(at < input.size() ? input.data() + at : silence.data());
         }
         if (count == 1)
-            rs.nextFrame(out.data() + n * channels, mask);
+            rs.nextFrame(out.data() + n * channels, m);
         else
-            rs.nextFrames(out.data() + n * channels, count, mask);
+            rs.nextFrames(out.data() + n * channels, count, m);
+        if (masks != nullptr)
+            masks->insert(masks->end(), static_cast<size_t>(count), m);
         n += count;
     }
     return out;
@@ -203,18 +208,23 @@ TEST(OutputResampler, EveryPhaseRowHasUnityGain)
 // two phase rows, then per channel a float sum over the taps in tap order, with the
 // frames before the first push reading as zero. Streaming with exactly
 // `inputNeeded` frames pushed also proves that the ring never loses a frame the
-// window still needs, frame by frame and in batches up to the batch limit.
+// window still needs, frame by frame and in batches up to the batch limit, also when
+// pulls switch between the main pair and more channels. A silent stretch of input
+// takes the silent shortcut in between.
 TEST(OutputResampler, StreamingMatchesThePlainDefinitionBitForBit)
 {
     struct Case {
         double rate;
         int32_t channels;
         uint32_t mask;
+        uint32_t otherMask = 0;
     };
     const Case cases[] = {
-        {44100, 14, 0x3FFF}, {48000, 14, 0x0003}, {96000, 14, 0x2201}, {32000, 14, 0x3FFF},
-        {22050, 2, 0x3},     {38086, 14, 0x3FFF}, {8000, 5, 0x1F},     {768000, 16, 0xFFFF},
-        {44101, 3, 0x5},
+        {44100, 14, 0x3FFF}, {48000, 14, 0x0003},         {96000, 14, 0x2201}, {32000, 14, 0x3FFF},
+        {22050, 2, 0x3},     {38086, 14, 0x3FFF},         {8000, 5, 0x1F},     {768000, 16, 0xFFFF},
+        {44101, 3, 0x5},     {44100, 2, 0x3},             {48000, 1, 0x1},     {96000, 2, 0x2},
+        {44100, 14, 0x0003, 0x3FFF},                      {48000, 14, 0x0001, 0x2202},
+        {44100, 16, 0x0003, 0x8001},
     };
     for (const auto& [c, batch] : [&] {
              std::vector<std::pair<Case, int32_t>> runs;
@@ -236,7 +246,11 @@ TEST(OutputResampler, StreamingMatchesThePlainDefinitionBitForBit)
             seed = seed * 1664525u + 1013904223u;
             v = static_cast<float>(static_cast<int32_t>(seed)) * 0x1p-31f;
         }
-        const auto out = stream(rs, input, outputs, c.mask, batch);
+        const auto silence = std::min<size_t>(input.size(), static_cast<size_t>(900 * c.channels));
+        std::fill(input.begin() + static_cast<ptrdiff_t>(silence / 2), input.begin() + static_cast<ptrdiff_t>(silence),
+                  0.0f);
+        std::vector<uint32_t> masks;
+        const auto out = stream(rs, input, outputs, c.mask, batch, c.otherMask, &masks);
 
         const int64_t L = rs.up(), M = rs.down();
         const int32_t taps = rs.taps();
@@ -251,7 +265,7 @@ TEST(OutputResampler, StreamingMatchesThePlainDefinitionBitForBit)
                 scratch[static_cast<size_t>(j)] = rs.coefficient(k, j) + f * rs.delta(k, j);
             for (int32_t ch = 0; ch < c.channels; ++ch) {
                 float sum = 0.0f;
-                if ((c.mask >> ch) & 1u) {
+                if ((masks[static_cast<size_t>(n)] >> ch) & 1u) {
                     for (int32_t j = 0; j < taps; ++j) {
                         const int64_t frame = e - rs.halfLength() + 1 + j;
                         const float x = frame < 0 ? 0.0f : input[static_cast<size_t>(frame * c.channels + ch)];
@@ -384,6 +398,11 @@ TEST(OutputResampler, ResamplersOfOneRateShareOneDesign)
         rs.prepare(rate, 2);
         EXPECT_FALSE(rs.design()->pairTaps.empty()) << rate;
         EXPECT_EQ(rs.mainPairPath(), !rs.onReferencePath() && resampling::pairKernelAvailable()) << rate;
+        // The pair has a ring deep enough for the longest batches.
+        if (rs.mainPairPath()) {
+            EXPECT_EQ(rs.batchLimit(0x3), OutputResampler::maxBatch) << rate;
+            EXPECT_EQ(rs.batchLimit(), OutputResampler::maxBatch) << rate;
+        }
     }
     OutputResampler low;
     low.prepare(22050.0, 2);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -46,6 +47,58 @@ TEST(ResamplerKernels, EveryGroupSumsEachLaneInTapOrder)
                             expected += scratch[static_cast<size_t>(f * taps + j)] * windows[f][j * stride + c];
                         ASSERT_EQ(sums[f * sumStride + c], expected) << "frame " << f << " lane " << c;
                     }
+                }
+            }
+        }
+    }
+}
+
+// The main-pair kernels, for every register count: each frame's left and right sums
+// read its own tap column and its own input frame (by the step bits), in tap order.
+TEST(ResamplerKernels, PairKernelsSumEachFrameOfEachRegisterInTapOrder) {
+    if (!pairKernelAvailable())
+        GTEST_SKIP() << "no main-pair kernels on this processor";
+    constexpr int32_t taps = 64;
+    constexpr int64_t tapStride = 71;
+    uint32_t seed = 7;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    const auto value = [&next] { return static_cast<float>(static_cast<int32_t>(next())) * 0x1p-31f; };
+    std::vector<float> tapTable(static_cast<size_t>(maxPairRegisters * taps * tapStride));
+    std::vector<float> ring(static_cast<size_t>(2 * maxPairRegisters * (taps + 16)));
+    for (float& v : tapTable)
+        v = value();
+    for (float& v : ring)
+        v = value();
+
+    for (const bool sixteen : {false, true}) {
+        if (sixteen && !sixteenLanesAvailable())
+            continue;
+        for (int32_t frames = 1; frames <= maxPairFrames; ++frames) {
+            SCOPED_TRACE(testing::Message() << "sixteen lanes " << sixteen << " frames " << frames);
+            const PairGroup group = pairGroup(frames, sixteen);
+            ASSERT_GE(group.registers * group.perRegister, std::min(frames, maxPairRegisters * group.perRegister));
+            ASSERT_LE(group.registers, maxPairRegisters);
+            PairRegister registers[maxPairRegisters];
+            for (int32_t r = 0; r < group.registers; ++r)
+                registers[r] = {tapTable.data() + r * taps * tapStride + r, ring.data() + 2 * r * (taps / 4),
+                                next() & 0xFFu};
+            float sums[2 * maxPairFrames];
+            group.kernel(registers, taps, tapStride, sums);
+            for (int32_t r = 0; r < group.registers; ++r) {
+                int32_t offset = 0;
+                for (int32_t i = 0; i < group.perRegister; ++i) {
+                    for (int32_t ch = 0; ch < 2; ++ch) {
+                        float expected = 0.0f;
+                        for (int32_t j = 0; j < taps; ++j)
+                            expected +=
+                                registers[r].taps[j * tapStride + i] * registers[r].window[2 * (j + offset) + ch];
+                        ASSERT_EQ(sums[2 * group.perRegister * r + group.perRegister * ch + i], expected)
+                            << "register " << r << " frame " << i << " channel " << ch;
+                    }
+                    offset += static_cast<int32_t>((registers[r].steps >> i) & 1u);
                 }
             }
         }
