@@ -103,9 +103,12 @@ void DrumEngine::tick(std::span<int32_t, numOutputs> out, const UnitOverrides* o
 // processor can overlap them instead of waiting on one channel's chain at a time.
 void DrumEngine::runChannelPaths(const UnitOverrides* overrides, ChannelTaps* taps)
 {
-    for (size_t c = 0; c < numChannels; ++c)
-        if (reference || !noiseChannels[c].atRest())
-            noiseChannels[c].tick(noiseSamples[c]);
+    if (laneNoise)
+        noiseLanes.tick(noiseChannels, noiseSamples);
+    else
+        for (size_t c = 0; c < numChannels; ++c)
+            if (reference || !noiseChannels[c].atRest())
+                noiseChannels[c].tick(noiseSamples[c]);
     std::array<int64_t, numChannels> tone{};
     for (size_t c = 0; c < numChannels; ++c)
         tone[c] = tones[c].tick();
@@ -188,8 +191,11 @@ void DrumEngine::dispatchStages(int32_t c)
     ToneVoice& tone = tones[at(c)];
     if ((counter & 1) != 0) {
         // On the fast path, steps that would change nothing are left out.
-        if (reference || !noiseChannel.envelopeIdle())
+        if (reference || !noiseChannel.envelopeIdle()) {
+            if (noiseChannel.envelopeStepMayRescale())
+                noiseWithState(c);
             noiseChannel.envelopeStep();
+        }
         if (reference || !click.excitationIdle())
             click.stepA();
         tone.stepFast();
@@ -204,7 +210,7 @@ void DrumEngine::dispatchStages(int32_t c)
         tone.stepBend();
     } else if ((counter & 0xFF) == 0x80) {
         tone.renormalise();
-        noiseChannel.rangeStep();
+        noiseWithState(c).rangeStep();
     }
 }
 
@@ -222,11 +228,28 @@ EchoChannelSettings DrumEngine::echoSettings() const
     return settings;
 }
 
+// Channel c's noise channel with its filter state in the object, for code that reads or
+// changes that state outside the per-sample tick.
+NoiseChannel& DrumEngine::noiseWithState(int32_t c)
+{
+    if (laneNoise)
+        noiseLanes.lend(at(c), noiseChannels[at(c)]);
+    return noiseChannels[at(c)];
+}
+
 void DrumEngine::useReferencePath(bool useReference)
 {
     reference = useReference;
     for (ToneVoice& tone : tones)
         tone.useShortcuts(!reference);
+    // The filter state moves to whichever code runs the noise channels from now on.
+    const bool lanes = vectorLanes();
+    if (lanes && !laneNoise)
+        noiseLanes.load(noiseChannels);
+    else if (!lanes && laneNoise)
+        for (size_t c = 0; c < numChannels; ++c)
+            noiseLanes.lend(c, noiseChannels[c]);
+    laneNoise = lanes;
 }
 
 bool DrumEngine::echoesPending() const
@@ -367,6 +390,12 @@ uint16_t DrumEngine::stageCounter(int32_t channel) const
 
 const ToneVoice& DrumEngine::toneVoice(int32_t channel) const { return tones[viewIndex(channel)]; }
 
-const NoiseChannel& DrumEngine::noiseChannel(int32_t channel) const { return noiseChannels[viewIndex(channel)]; }
+const NoiseChannel& DrumEngine::noiseChannel(int32_t channel) const
+{
+    const size_t c = viewIndex(channel);
+    if (laneNoise)
+        noiseLanes.lend(c, noiseChannels[c]);
+    return noiseChannels[c];
+}
 
 } // namespace zarvo

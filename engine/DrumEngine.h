@@ -11,6 +11,7 @@
 #include "engine/Equalizer.h"
 #include "engine/Mixer.h"
 #include "engine/NoiseChannel.h"
+#include "engine/NoiseLanes.h"
 #include "engine/NoiseSource.h"
 #include "engine/TimedControl.h"
 #include "engine/ToneRandom.h"
@@ -111,6 +112,7 @@ private:
     void runChannelPaths(const UnitOverrides* overrides, ChannelTaps* taps);
     void runChannelPathLanes(const std::array<int64_t, numChannels>& tone, ChannelTaps* taps);
     void dispatchStages(int32_t c);
+    NoiseChannel& noiseWithState(int32_t c);
     uint64_t now() const { return static_cast<uint64_t>(clock) << 32; }
     EchoClock echoClock() const;
     EchoChannelSettings echoSettings() const;
@@ -160,7 +162,11 @@ private:
     std::array<int64_t, numChannels> outputs{};
     Mixer mix;
     NoiseSource noise;
-    std::array<NoiseChannel, numChannels> noiseChannels{};
+    // On the vector path the filter stages' state lives in noiseLanes; code that reads or
+    // changes it in a channel's object goes through noiseWithState() (views sync it too).
+    mutable std::array<NoiseChannel, numChannels> noiseChannels{};
+    mutable NoiseLanes noiseLanes;
+    bool laneNoise = false; // noiseLanes holds the filter state
     std::array<ClickVoice, numChannels> clicks{};
     std::array<int32_t, numChannels> noiseSamples{};
     std::array<ToneVoice, numChannels> tones{};

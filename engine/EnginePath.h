@@ -5,9 +5,9 @@ namespace zarvo {
 // Which code does the engine's per-sample work. The reference path is the plain
 // scalar code, written operation by operation; the fast path adds exact shortcuts for
 // silence, precomputed resampler tap sets and, where the processor has AVX2, vector
-// kernels for the resampler's main pair and for the six channels' output work
-// (OutputLanes). Both give the same output bits; the reference path stays so tests can
-// prove it and processors without AVX2 still run.
+// kernels for the resampler's main pair, the six noise channels' filters (NoiseLanes)
+// and the six channels' output work (OutputLanes). Both give the same output bits; the
+// reference path stays so tests can prove it and processors without AVX2 still run.
 
 // Whether this processor and its operating system run AVX2.
 bool vectorLanesAvailable();

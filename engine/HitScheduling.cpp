@@ -120,7 +120,7 @@ void DrumEngine::triggerUnits(int32_t c, int32_t level, bool echo)
     ToneVoice& tone = tones[at(c)];
     tone.pitchOffset = pitchOffsets[at(c)];
     tone.trigger(level, *random, c);
-    noiseChannels[at(c)].trigger(level, echo);
+    noiseWithState(c).trigger(level, echo);
     clicks[at(c)].trigger(level);
 }
 
@@ -158,7 +158,7 @@ void DrumEngine::chokeMuteGroup(int32_t c)
         if (members == 1) {
             removeEchoes(j);
         } else if (params[at(j)][param::mute_group] == 1) {
-            noiseChannels[at(j)].choke();
+            noiseWithState(j).choke();
             tones[at(j)].choke();
             removeEchoes(j);
         }

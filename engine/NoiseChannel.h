@@ -73,6 +73,9 @@ struct NoiseChannel {
                 stage2.lp | stage2.a | stage2.b | stage2.hp | stage2.bp) == 0;
     }
     void envelopeStep();       // stage counter odd
+    // Whether the next envelope step may change the filter state: only a fall to the floor
+    // with peaks still to come renormalises it, and that changes nothing at range shift 0.
+    bool envelopeStepMayRescale() const { return target == 0 && repeats != 0 && rangeShift != 0; }
     // The envelope sits at 0 with nothing to add and no peak to reach: a step changes nothing.
     bool envelopeIdle() const { return ((level >> 16) | inc | target) == 0; }
     void filterEnvelopeStep(); // stage counter mod 32 == 16

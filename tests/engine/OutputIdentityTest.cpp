@@ -24,7 +24,7 @@ using namespace zarvo::test;
 
 namespace {
 
-enum class Play { idle, ringOut, oneChannel, allChannels, echoes, chokes, kitChanges };
+enum class Play { idle, ringOut, oneChannel, allChannels, echoes, chokes, kitChanges, clapTails };
 enum class KitKind { standard, heavy };
 
 struct Scenario {
@@ -71,8 +71,9 @@ void hitAll(DrumEngine& engine, int64_t step)
         engine.trigger(c, step % 4 == 0 ? 120 : 70 + 8 * c);
 }
 
-// What a scenario does before engine tick t.
-void perform(DrumEngine& engine, const Scenario& s, int64_t t)
+// What a scenario does before engine tick t. The fast render of some scenarios also
+// switches between the paths while it plays.
+void perform(DrumEngine& engine, const Scenario& s, int64_t t, bool reference)
 {
     const bool onBeat = t % sixteenth == 0;
     const int64_t step = t / sixteenth;
@@ -125,6 +126,21 @@ void perform(DrumEngine& engine, const Scenario& s, int64_t t)
             engine.setParam(5, param::noise_filter_type, 6);
         }
         break;
+    case Play::clapTails: // LFO and clap envelopes whose quiet tails rise to new peaks
+        if (t == 0)
+            for (int32_t c = 0; c < numChannels; ++c) {
+                engine.setParam(c, param::noise_atk_mode, 2 * c + 1);
+                engine.setParam(c, param::noise_decay_type, c % 3);
+                engine.setParam(c, param::noise_decay, 38 + 2 * c);
+                engine.setParam(c, param::noise_filter_type, c + 1);
+                engine.setParam(c, param::noise_filter_res, 4 * c);
+                engine.setParam(c, param::mute_group, c < 2 ? 1 : 0);
+            }
+        if (onBeat) // one channel after another, while the others ring
+            engine.trigger(static_cast<int32_t>(step % numChannels), 40 + 13 * static_cast<int32_t>(step * 5 % 7));
+        if (!reference && t % 1013 == 0)
+            engine.useReferencePath(t % 2026 != 0);
+        break;
     }
 }
 
@@ -169,7 +185,7 @@ Hashes render(const Scenario& s, bool reference)
     Frame out{};
     std::array<float, numOutputs> frame{};
     for (int64_t t = 0; t < renderTicks; ++t) {
-        perform(*engine, s, t);
+        perform(*engine, s, t, reference);
         engine->tick(out);
         engineHash.add(out.data(), sizeof out);
         for (size_t k = 0; k < out.size(); ++k)
