@@ -45,6 +45,13 @@ public:
     void tick(std::span<int32_t, numOutputs> out, const UnitOverrides* overrides = nullptr,
               ChannelTaps* taps = nullptr);
 
+    // Advances up to `ticks` engine samples at once while the whole engine rests, on the
+    // fast path: nothing sounds, no hit or echo is pending and every unit is at rest. The
+    // outputs and channel taps of those samples are all 0, and every free-running state
+    // (noise source, tone phases, counters) moves exactly as that many tick() calls move
+    // it. Returns the samples advanced: 0 when the engine is not at rest.
+    int32_t restTicks(int32_t ticks);
+
     // Queue a hit for the next tick. Out-of-range channels and velocities <= 0 are ignored.
     void trigger(int32_t channel, int32_t velocity);
     void noteOn(int32_t note, int32_t velocity, int32_t midiChannel);
@@ -113,6 +120,10 @@ private:
     uint64_t now() const { return static_cast<uint64_t>(clock) << 32; }
     EchoClock echoClock() const;
     EchoChannelSettings echoSettings() const;
+
+    // Rest
+    bool atRest() const;
+    bool channelAtRest(size_t c) const;
 
     // Hits
     void queueTrigger(int32_t c, int32_t velocity, int32_t pitchOffset);
