@@ -51,6 +51,8 @@ public:
     // (noise source, tone phases, counters) moves exactly as that many tick() calls move
     // it. Returns the samples advanced: 0 when the engine is not at rest.
     int32_t restTicks(int32_t ticks);
+    // Whether restTicks would advance now.
+    bool atRest() const;
 
     // Queue a hit for the next tick. Out-of-range channels and velocities <= 0 are ignored.
     void trigger(int32_t channel, int32_t velocity);
@@ -122,8 +124,8 @@ private:
     EchoChannelSettings echoSettings() const;
 
     // Rest
-    bool atRest() const;
     bool channelAtRest(size_t c) const;
+    bool restHolds();
 
     // Hits
     void queueTrigger(int32_t c, int32_t velocity, int32_t pitchOffset);
@@ -154,6 +156,10 @@ private:
 
     const bool timedControl;
     bool reference = referencePathForced();
+    // atRest() held and nothing that can end a rest happened since: tick() and the edits
+    // of sound parameters, waves, mixer gains and the path clear it. Hits and echoes are
+    // checked every time.
+    bool restKnown = false;
     int32_t master = 127;
     int32_t echoTempoStep = 90;
     int32_t division = 2;

@@ -76,9 +76,20 @@ bool DrumEngine::channelAtRest(size_t c) const
            keeps(noiseChannel, &NoiseChannel::rangeStep);
 }
 
+// A rest once found holds until something clears restKnown: the silent ticks advance
+// only what atRest() does not read (phases, bend envelopes, noise lanes, counters).
+bool DrumEngine::restHolds()
+{
+    if (reference || !pending.empty() || !echoes.empty())
+        return false;
+    if (!restKnown)
+        restKnown = atRest();
+    return restKnown;
+}
+
 int32_t DrumEngine::restTicks(int32_t requested)
 {
-    if (requested <= 0 || !atRest())
+    if (requested <= 0 || !restHolds())
         return 0;
     int64_t span = requested;
     for (size_t c = 0; c < numChannels && span > 0; ++c)

@@ -49,8 +49,7 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     buffer.clear();
 
     const int64_t blockStart = resampler.inputPosition(hostSamples);
-    while (resampler.pushed() < blockStart)
-        renderFrame();
+    renderUntil(blockStart);
 
     syncParameters();
     if (flushPending) {
@@ -73,8 +72,7 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     const int channels = resampler.channels();
     for (int s = 0; s < n;) {
         const int count = std::min(n - s, resampler.batchLimit());
-        while (resampler.pushed() < resampler.inputNeeded(resampler.produced() + count - 1))
-            renderFrame();
+        renderUntil(resampler.inputNeeded(resampler.produced() + count - 1));
         resampler.nextFrames(resampledBatch.data(), count, mask);
         for (int f = 0; f < count; ++f, ++s)
             for (int k = 0; k < zarvo::edition::resampledChannels; ++k)
@@ -168,6 +166,32 @@ uint32_t PluginProcessor::mapOutputs(juce::AudioBuffer<float>& buffer, int numSa
         mask |= 3u << (2 * b);
     }
     return mask;
+}
+
+// Renders engine frames up to `end`. While the engine rests and no preview plays, the
+// frames up to the next due event are silence: the engine advances them at once.
+void PluginProcessor::renderUntil(int64_t end)
+{
+    static constexpr float silence[zarvo::edition::resampledChannels] {};
+    while (resampler.pushed() < end) {
+        const int64_t now = resampler.pushed();
+        const int64_t until = eventRing.empty() ? end : std::min(end, eventRing.front().time);
+        const int rested = until > now && !previewPlaying()
+                               ? holder.restTicks(static_cast<int>(until - now))
+                               : 0;
+        if (rested == 0) {
+            renderFrame();
+            continue;
+        }
+        for (int f = 0; f < rested; ++f)
+            resampler.pushFrame(silence);
+    }
+}
+
+bool PluginProcessor::previewPlaying() const
+{
+    return std::any_of(previewSlots.active.begin(), previewSlots.active.end(),
+                       [](const auto& slot) { return slot.load(std::memory_order_relaxed) != nullptr; });
 }
 
 void PluginProcessor::renderFrame()
