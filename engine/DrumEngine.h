@@ -45,13 +45,14 @@ public:
     void tick(std::span<int32_t, numOutputs> out, const UnitOverrides* overrides = nullptr,
               ChannelTaps* taps = nullptr);
 
-    // Advances up to `ticks` engine samples at once while the whole engine rests, on the
-    // fast path: nothing sounds, no hit or echo is pending and every unit is at rest. The
-    // outputs and channel taps of those samples are all 0, and every free-running state
-    // (noise source, tone phases, counters) moves exactly as that many tick() calls move
-    // it. Returns the samples advanced: 0 when the engine is not at rest.
-    int32_t restTicks(int32_t ticks);
-    // Whether restTicks would advance now.
+    // Advances up to `requested` engine samples at once while the whole engine rests, on
+    // the fast path: nothing sounds, no hit or echo is pending and every unit is at rest.
+    // The outputs and channel taps of those samples are all 0, and every free-running
+    // state (noise source, tone and distortion phases, bend envelopes, counters) moves
+    // exactly as that many tick() calls move it. Returns the samples advanced, fewer when
+    // a bend step would retune a tone on the way, 0 when the engine is not at rest.
+    int32_t restTicks(int32_t requested);
+    // Whether the whole engine is at rest as restTicks needs it (never on the reference path).
     bool atRest() const;
 
     // Queue a hit for the next tick. Out-of-range channels and velocities <= 0 are ignored.

@@ -63,7 +63,6 @@ bool DrumEngine::atRest() const
     return smoothed.gainLeft == mix.gainLeft && smoothed.gainRight == mix.gainRight;
 }
 
-
 // Every unit of the channel gives 0 and no tick or control step changes it, but for the
 // free-running phases of the tone and the distortion.
 bool DrumEngine::channelAtRest(size_t c) const
