@@ -50,8 +50,10 @@ bool noiseRests(const NoiseChannel& channel)
 
 } // namespace
 
-// Cheapest tests first: while anything plays, one of the early ones fails.
-bool DrumEngine::atRest() const
+// Cheapest tests first: while anything plays, one of the early ones fails. Flattened:
+// the test takes its own copies of the unit functions it runs, so the calls from the
+// sample path stay the only ones and are inlined there as before.
+[[gnu::flatten]] bool DrumEngine::atRest() const
 {
     if (reference || timedControl || !pending.empty() || !echoes.empty())
         return false;

@@ -433,7 +433,8 @@ bool ToneVoice::bendAtRest() const
            incrementInputs() == lastIncrementInputs;
 }
 
-int64_t ToneVoice::restSpan(uint16_t counter, int64_t ticks) const
+// Flattened like runAtRest, which it runs on a copy.
+[[gnu::flatten]] int64_t ToneVoice::restSpan(uint16_t counter, int64_t ticks) const
 {
     if (bendAtRest())
         return ticks;
@@ -457,7 +458,8 @@ int64_t ticksToNextSlot(uint16_t c)
 
 } // namespace
 
-int64_t ToneVoice::runAtRest(uint16_t counter, int64_t ticks)
+// Flattened: its own copies of the steps, so the stage dispatch keeps them inlined.
+[[gnu::flatten]] int64_t ToneVoice::runAtRest(uint16_t counter, int64_t ticks)
 {
     int64_t done = 0;
     while (done < ticks) {

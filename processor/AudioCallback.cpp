@@ -169,17 +169,18 @@ uint32_t PluginProcessor::mapOutputs(juce::AudioBuffer<float>& buffer, int numSa
 }
 
 // Renders engine frames up to `end`. While the engine rests and no preview plays, the
-// frames up to the next due event are silence: the engine advances them at once.
+// frames up to the next due event are silence: the engine advances them at once. Once
+// the engine is found sounding, the rest of the call renders frame by frame.
 void PluginProcessor::renderUntil(int64_t end)
 {
     static constexpr float silence[zarvo::edition::resampledChannels] {};
+    bool mayRest = !previewPlaying();
     while (resampler.pushed() < end) {
         const int64_t now = resampler.pushed();
         const int64_t until = eventRing.empty() ? end : std::min(end, eventRing.front().time);
-        const int rested = until > now && !previewPlaying()
-                               ? holder.restTicks(static_cast<int>(until - now))
-                               : 0;
+        const int rested = mayRest && until > now ? holder.restTicks(static_cast<int>(until - now)) : 0;
         if (rested == 0) {
+            mayRest = mayRest && until <= now; // only an event was due: after it the engine may rest
             renderFrame();
             continue;
         }
