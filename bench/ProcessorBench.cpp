@@ -11,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <malloc.h>
 #include <memory>
@@ -147,10 +148,19 @@ void printSpread(const char* label, std::array<T, 5> values, const char* unit)
 } // namespace
 
 // This machine's speed varies from run to run: five runs, reported as median and spread.
-int main()
+// With the argument "idle" only the idle measurement runs (for profiling it).
+int main(int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
     constexpr int runs = 5;
+    const bool idleOnly = argc > 1 && std::strcmp(argv[1], "idle") == 0;
+    if (idleOnly) {
+        std::array<double, runs> ratios {};
+        for (double& r : ratios)
+            r = idleOverPlaying();
+        printSpread("idle / playing CPU time", ratios, "");
+        return 0;
+    }
     std::array<Run, runs> results{};
     for (Run& r : results)
         r = runOnce();

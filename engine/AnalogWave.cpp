@@ -243,6 +243,16 @@ int64_t AnalogWave::tickPulse(const ToneFrame& frame)
     return sat40(4 * wmul(acc, cached.gain3));
 }
 
+bool AnalogWave::restsSilently(const ToneFrame&) const { return (highHalf(envA) | highHalf(envB)) == 0; }
+
+void AnalogWave::advancePhases(const ToneFrame& frame, int64_t ticks)
+{
+    const int32_t inc = frame.increment[0];
+    phase1 = advancedPhase(phase1, inc, ticks);
+    if (frame.algorithm >= 1 && frame.algorithm <= 4) // the two-oscillator shapes
+        phase2 = advancedPhase(phase2, detuned(inc, cached.ratio), ticks);
+}
+
 void AnalogWave::updateRates(const ToneFrame& frame)
 {
     const ToneSetup& s = frame.setup;

@@ -53,6 +53,7 @@ struct AnalogWave {
         int32_t mixTarget = 0;  // where the oscillator balance glides
         int32_t pulseOffset = 0;
         int32_t gain3 = 0;      // the voice gain at -3 dB
+        bool operator==(const Setup&) const = default;
     } cached;
 
     void configure(const ToneFrame& frame);
@@ -66,6 +67,11 @@ struct AnalogWave {
     void clearAmplitude(const ToneFrame& frame);
     void fadeOut(const ToneFrame& frame);
     void choke();
+    // Silent envelopes: the output is 0 and nothing but the phases depends on them.
+    bool restsSilently(const ToneFrame& frame) const;
+    // The phases after `ticks` ticks at rest.
+    void advancePhases(const ToneFrame& frame, int64_t ticks);
+    bool operator==(const AnalogWave&) const = default;
 
 private:
     void triggerSine(const ToneFrame& frame, int32_t level, int32_t depth);

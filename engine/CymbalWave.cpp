@@ -77,6 +77,14 @@ int64_t CymbalWave::tick(const ToneFrame& frame)
     return 8 * wmulQ15(shiftAcc(acc, exponent), frame.gain);
 }
 
+bool CymbalWave::restsSilently(const ToneFrame&) const { return highHalf(bodyWord) == 0; }
+
+void CymbalWave::advancePhases(const ToneFrame& frame, int64_t ticks)
+{
+    for (std::size_t k = 0; k < squares; ++k)
+        squarePhase[k] = advancedPhase(squarePhase[k], frame.increment[k], ticks);
+}
+
 void CymbalWave::updateRates(const ToneFrame& frame)
 {
     const ToneSetup& s = frame.setup;

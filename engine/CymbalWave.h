@@ -42,6 +42,7 @@ struct CymbalWave {
         int32_t amount = 0;     // filter envelope amount
         int32_t freqA = 0;      // state-variable filter coefficients of tone_spectra
         int32_t freqB = 0;
+        bool operator==(const Setup&) const = default;
     } cached;
 
     void configure(const ToneFrame& frame);
@@ -55,6 +56,11 @@ struct CymbalWave {
     void clearAmplitude(const ToneFrame& frame);
     void fadeOut(const ToneFrame& frame);
     void choke();
+    // Silent envelopes: the output is 0 and nothing but the phases depends on them.
+    bool restsSilently(const ToneFrame& frame) const;
+    // The phases after `ticks` ticks at rest.
+    void advancePhases(const ToneFrame& frame, int64_t ticks);
+    bool operator==(const CymbalWave&) const = default;
 
 private:
     template <class Apply>

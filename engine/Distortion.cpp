@@ -36,6 +36,24 @@ int64_t Distortion::process(int64_t x)
     return ringModulate(x);
 }
 
+bool Distortion::restsAtZero() const
+{
+    if (amount == 0 || type == ring)
+        return true;
+    return type == drive ? shape(0) == 0 : held == 0; // a held 0 is all the hold can give
+}
+
+void Distortion::advanceAtRest(int64_t ticks)
+{
+    if (amount == 0 || type == drive)
+        return;
+    const auto steps = static_cast<uint32_t>(ticks);
+    if (type == sampleHold)
+        holdPhase = (holdPhase + steps * holdRate) & 0xFFFFu;
+    else
+        ringPhase = (ringPhase + steps * ringIncrement) & 0xFFFFu;
+}
+
 // The drive gain and make-up are Q15 values, so neither wmul saturates (and the
 // gained value never exceeds the accumulator's top); the curve segment value stays
 // within 2^33.

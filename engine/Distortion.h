@@ -13,6 +13,10 @@ struct Distortion {
 
     void set(int32_t amount, int32_t type);
     int64_t process(int64_t x); // accumulator in, accumulator out
+    // Input 0 gives 0 out and moves only the free-running phases.
+    bool restsAtZero() const;
+    // The phases after `ticks` samples of input 0, while restsAtZero().
+    void advanceAtRest(int64_t ticks);
 
     int32_t amount = 0;
     int32_t type = drive;

@@ -50,6 +50,7 @@ DrumEngine::DrumEngine(bool timedControlMode) : timedControl(timedControlMode), 
 
 void DrumEngine::tick(std::span<int32_t, numOutputs> out, const UnitOverrides* overrides, ChannelTaps* taps)
 {
+    restKnown = false;
     if (!timedControl)
         controlStep();
 
@@ -239,6 +240,7 @@ NoiseChannel& DrumEngine::noiseWithState(int32_t c)
 
 void DrumEngine::useReferencePath(bool useReference)
 {
+    restKnown = false;
     reference = useReference;
     for (ToneVoice& tone : tones)
         tone.useShortcuts(!reference);
@@ -264,6 +266,7 @@ bool DrumEngine::echoesPending() const
 
 void DrumEngine::setMasterLevel(int32_t level)
 {
+    restKnown = false;
     master = std::clamp(level, 0, 127);
     mix.setMasterLevel(master);
 }
@@ -309,6 +312,7 @@ void DrumEngine::setSolo(int32_t channel, bool solo)
 
 void DrumEngine::applyEffectiveMutes()
 {
+    restKnown = false;
     const bool anySolo = std::any_of(routes.begin(), routes.end(), [](const ChannelRouting& r) { return r.solo; });
     for (int32_t c = 0; c < numChannels; ++c)
         mix.setChannelMute(c, routes[at(c)].mute || (anySolo && !routes[at(c)].solo));
@@ -346,6 +350,7 @@ void DrumEngine::setChromaticChannel(int32_t channel, int32_t midiChannel)
 
 void DrumEngine::flushPendingWaves()
 {
+    restKnown = false;
     for (ToneVoice& tone : tones)
         tone.commitPendingWave();
 }

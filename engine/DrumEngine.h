@@ -46,6 +46,16 @@ public:
     void tick(std::span<int32_t, numOutputs> out, const UnitOverrides* overrides = nullptr,
               ChannelTaps* taps = nullptr);
 
+    // Advances up to `requested` engine samples at once while the whole engine rests, on
+    // the fast path: nothing sounds, no hit or echo is pending and every unit is at rest.
+    // The outputs and channel taps of those samples are all 0, and every free-running
+    // state (noise source, tone and distortion phases, bend envelopes, counters) moves
+    // exactly as that many tick() calls move it. Returns the samples advanced, fewer when
+    // a bend step would retune a tone on the way, 0 when the engine is not at rest.
+    int32_t restTicks(int32_t requested);
+    // Whether the whole engine is at rest as restTicks needs it (never on the reference path).
+    bool atRest() const;
+
     // Queue a hit for the next tick. Out-of-range channels and velocities <= 0 are ignored.
     void trigger(int32_t channel, int32_t velocity);
     void noteOn(int32_t note, int32_t velocity, int32_t midiChannel);
@@ -117,6 +127,10 @@ private:
     EchoClock echoClock() const;
     EchoChannelSettings echoSettings() const;
 
+    // Rest
+    bool channelAtRest(size_t c) const;
+    bool restHolds();
+
     // Hits
     void queueTrigger(int32_t c, int32_t velocity, int32_t pitchOffset);
     void controlStep();
@@ -146,6 +160,10 @@ private:
 
     const bool timedControl;
     bool reference = referencePathForced();
+    // atRest() held and nothing that can end a rest happened since: tick() and the edits
+    // of sound parameters, waves, mixer gains and the path clear it. Hits and echoes are
+    // checked every time.
+    bool restKnown = false;
     int32_t master = 127;
     int32_t echoTempoStep = 90;
     int32_t division = 2;

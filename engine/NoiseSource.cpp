@@ -25,6 +25,23 @@ void NoiseSource::step()
         lane = lane * lcgMultiplier + lcgIncrement;
 }
 
+// n steps of x -> a x + c are one step of x -> A x + C, composed by squaring (mod 2^32).
+void NoiseSource::advance(uint64_t steps)
+{
+    uint32_t totalMultiplier = 1, totalIncrement = 0;
+    uint32_t multiplier = lcgMultiplier, increment = lcgIncrement;
+    for (; steps != 0; steps >>= 1) {
+        if ((steps & 1) != 0) {
+            totalMultiplier *= multiplier;
+            totalIncrement = totalIncrement * multiplier + increment;
+        }
+        increment = increment * (multiplier + 1);
+        multiplier *= multiplier;
+    }
+    for (auto& lane : lanes)
+        lane = lane * totalMultiplier + totalIncrement;
+}
+
 int32_t NoiseSource::sample(int32_t channel, bool independent) const
 {
     const uint32_t c = static_cast<uint32_t>(channel) < 6u ? static_cast<uint32_t>(channel) : 0u;

@@ -12,6 +12,7 @@ struct NoiseSource {
     NoiseSource();
 
     void step();                                             // all lanes once per tick
+    void advance(uint64_t steps);                            // as `steps` calls of step()
     int32_t sample(int32_t channel, bool independent) const; // signed 16-bit value
 
     std::array<uint32_t, 7> lanes{};

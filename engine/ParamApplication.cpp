@@ -43,6 +43,7 @@ void DrumEngine::setParam(int32_t channel, int32_t id, int32_t value)
 {
     if (!isValidChannel(channel) || !isValidParamId(id))
         return;
+    restKnown = false;
     int32_t& stored = params[at(channel)][id];
     const int32_t previous = stored;
     stored = clampParam(id, value);

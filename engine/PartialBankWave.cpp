@@ -264,6 +264,17 @@ int64_t PartialBankWave::tick(const ToneFrame& frame)
     return 16 * wmulQ15(acc, frame.gain);
 }
 
+bool PartialBankWave::restsSilently(const ToneFrame& frame) const
+{
+    return highHalf(punchWord) == 0 && silentWords(partialWord, partialsOf(frame));
+}
+
+void PartialBankWave::advancePhases(const ToneFrame& frame, int64_t ticks)
+{
+    for (size_t k = 0; k < partialsOf(frame); ++k)
+        phase[k] = advancedPhase(phase[k], frame.increment[k], ticks);
+}
+
 void PartialBankWave::renormalise(const ToneFrame& frame)
 {
     const size_t n = partialsOf(frame);

@@ -39,6 +39,11 @@ struct PartialBankWave {
     void clearAmplitude(const ToneFrame& frame);
     void fadeOut(const ToneFrame& frame);
     void choke();
+    // Silent envelopes: the output is 0 and nothing but the phases depends on them.
+    bool restsSilently(const ToneFrame& frame) const;
+    // The phases after `ticks` ticks at rest.
+    void advancePhases(const ToneFrame& frame, int64_t ticks);
+    bool operator==(const PartialBankWave&) const = default;
 
 private:
     void prepareDecays(const ToneFrame& frame);

@@ -83,6 +83,21 @@ int64_t RingWave::tick(const ToneFrame& frame)
     return 2 * wmulQ15(v, frame.gain);
 }
 
+bool RingWave::restsSilently(const ToneFrame&) const
+{
+    int32_t highs = highHalf(punchWord);
+    for (const int32_t word : partialWord)
+        highs |= highHalf(word);
+    return highs == 0;
+}
+
+void RingWave::advancePhases(const ToneFrame& frame, int64_t ticks)
+{
+    for (std::size_t k = 0; k < partials; ++k)
+        phase[k] = advancedPhase(phase[k], frame.increment[k], ticks);
+    modPhase = advancedPhase(modPhase, sat16(rnd(sat40(int64_t{frame.increment[0]} * cached.modRatio * 32))), ticks);
+}
+
 void RingWave::updateRates(const ToneFrame& frame)
 {
     const ToneSetup& s = frame.setup;

@@ -39,6 +39,7 @@ struct RingWave {
         int32_t base = 0;       // cutoff without its envelope; follows the pitch
         int32_t amount = 0;     // filter envelope amount
         int32_t modRatio = 0;   // Q12 ratio of the modulator against twice the fundamental
+        bool operator==(const Setup&) const = default;
     } cached;
 
     void configure(const ToneFrame& frame);
@@ -52,6 +53,11 @@ struct RingWave {
     void clearAmplitude(const ToneFrame& frame);
     void fadeOut(const ToneFrame& frame);
     void choke();
+    // Silent envelopes: the output is 0 and nothing but the phases depends on them.
+    bool restsSilently(const ToneFrame& frame) const;
+    // The phases after `ticks` ticks at rest.
+    void advancePhases(const ToneFrame& frame, int64_t ticks);
+    bool operator==(const RingWave&) const = default;
 };
 
 // Step ratios of partials 1..9 (entry 0 unused): row 1 for r2 (wave code 39), else row 0.

@@ -89,6 +89,18 @@ int64_t TBridgeWave::tick(const ToneFrame& frame)
     return 4 * wmulQ15(acc >> 3, frame.gain);
 }
 
+bool TBridgeWave::restsSilently(const ToneFrame&) const
+{
+    return (highHalf(wordA) | highHalf(wordB) | highHalf(wordC)) == 0;
+}
+
+// The sweeps sit at their fixed points at rest, so the swept increments hold.
+void TBridgeWave::advancePhases(const ToneFrame& frame, int64_t ticks)
+{
+    phase1 = advancedPhase(phase1, sweptIncrement(sweep1, frame.increment[0]), ticks);
+    phase2 = advancedPhase(phase2, sweptIncrement(sweep2, frame.increment[1]), ticks);
+}
+
 void TBridgeWave::updateRates(const ToneFrame& frame)
 {
     const ToneSetup& s = frame.setup;

@@ -42,6 +42,7 @@ struct TBridgeWave {
     struct Setup {
         ScaledValue scaleUp4;
         ScaledValue scaleDown4;
+        bool operator==(const Setup&) const = default;
     } cached;
 
     void configure(const ToneFrame& frame);
@@ -55,6 +56,11 @@ struct TBridgeWave {
     void clearAmplitude(const ToneFrame& frame);
     void fadeOut(const ToneFrame& frame);
     void choke();
+    // Silent envelopes: the output is 0 and nothing but the phases depends on them.
+    bool restsSilently(const ToneFrame& frame) const;
+    // The phases after `ticks` ticks at rest.
+    void advancePhases(const ToneFrame& frame, int64_t ticks);
+    bool operator==(const TBridgeWave&) const = default;
 };
 
 } // namespace zarvo

@@ -141,6 +141,12 @@ constexpr Reciprocal reciprocal(int32_t inc, int32_t k)
     return {wrap16((int64_t{k} * 32768) / c), shift};
 }
 
+// A phase moved by `ticks` steps of inc, as that many wrapping 16-bit additions move it.
+constexpr uint16_t advancedPhase(uint16_t phase, int32_t inc, int64_t ticks)
+{
+    return static_cast<uint16_t>(phase + static_cast<uint32_t>(ticks) * static_cast<uint32_t>(inc));
+}
+
 // Sawtooth falling at phase 0 with a squared correction on both sides of the jump.
 constexpr int32_t blSaw(int32_t phase, int32_t r, int32_t shift)
 {

@@ -381,6 +381,109 @@ void ToneVoice::stepBend()
     updateIncrements();
 }
 
+namespace {
+
+// Whether a tick gives 0 and moves only the phases (as advancePhases moves them), and
+// every control step leaves the family as it is. With silent envelopes none of this
+// depends on the phases (and no step reads them), so what holds now holds while the
+// phases run on.
+template <class Family>
+bool keepsAtRest(const Family& family, const ToneFrame& frame)
+{
+    Family ticked = family;
+    Family moved = family;
+    moved.advancePhases(frame, 1);
+    if (ticked.tick(frame) != 0 || !(ticked == moved))
+        return false;
+    Family copy = family;
+    copy.stepFast(frame);
+    if (!(copy == family))
+        return false;
+    copy.stepMid(frame);
+    if (!(copy == family))
+        return false;
+    copy.stepSlow(frame);
+    if (!(copy == family))
+        return false;
+    copy.renormalise(frame);
+    return copy == family;
+}
+
+} // namespace
+
+bool ToneVoice::atRest() const
+{
+    if (!frame.skipSilence || change.waveCountdown != 0)
+        return false;
+    return withFamily([&](const auto& family) {
+        if constexpr (requires { family.restsSilently(frame); })
+            return family.restsSilently(frame) && keepsAtRest(family, frame);
+        else
+            return false;
+    });
+}
+
+// stepBend and renormalise change nothing: the bend envelope sits at its fixed point,
+// no punch runs, and the increments are current for inputs that stay as they are.
+bool ToneVoice::bendAtRest() const
+{
+    return (bendShift >= 16 || bendEnv >= 0x40000000) && exponentialDecayStep(bendEnv, bendDecay) == bendEnv &&
+           punchTimer == 0 && punchMod == 0 && frame.increment[0] >= 0 &&
+           bendMod == fmul(bendDepth.mantissa, highHalf(bendEnv)) && incrementsCurrent &&
+           incrementInputs() == lastIncrementInputs;
+}
+
+// Flattened like runAtRest, which it runs on a copy.
+[[gnu::flatten]] int64_t ToneVoice::restSpan(uint16_t counter, int64_t ticks) const
+{
+    if (bendAtRest())
+        return ticks;
+    ToneVoice trial = *this;
+    return trial.runAtRest(counter, ticks);
+}
+
+namespace {
+
+// The stage counter values of the voice's own steps (see DrumEngine::dispatchStages).
+bool bendSlot(uint16_t counter) { return counter % 32 == 16; }
+bool renormaliseSlot(uint16_t counter) { return (counter & 0xFF) == 0x80; }
+
+// Ticks from counter value c to the next one of those, at least 1.
+int64_t ticksToNextSlot(uint16_t c)
+{
+    const int64_t toBend = ((16 - c - 1) & 31) + 1;
+    const int64_t toRenormalise = ((0x80 - c - 1) & 0xFF) + 1;
+    return std::min(toBend, toRenormalise);
+}
+
+} // namespace
+
+// Flattened: its own copies of the steps, so the stage dispatch keeps them inlined.
+[[gnu::flatten]] int64_t ToneVoice::runAtRest(uint16_t counter, int64_t ticks)
+{
+    int64_t done = 0;
+    while (done < ticks) {
+        const auto c = static_cast<uint16_t>(counter + done);
+        if (bendSlot(c) || renormaliseSlot(c)) {
+            const auto before = frame.increment;
+            if (bendSlot(c))
+                stepBend();
+            else
+                renormalise();
+            if (frame.increment != before)
+                return done;
+        }
+        const int64_t run = std::min(ticks - done, ticksToNextSlot(c));
+        withFamily([&](auto& family) {
+            if constexpr (requires { family.advancePhases(frame, run); })
+                family.advancePhases(frame, run);
+        });
+        lastOutput = 0;
+        done += run;
+    }
+    return done;
+}
+
 void ToneVoice::renormalise()
 {
     if (bendShift < 16 && bendEnv < 0x40000000) {

@@ -57,6 +57,17 @@ struct ToneVoice {
     void renormalise();
     void choke();
     void setGain(int32_t gain);
+    // At rest (fast path): a tick gives 0 and moves only the free-running phases, and no
+    // control step of the algorithm changes anything while the increments hold. The FM
+    // family, whose operators bend each other's phases, never rests here.
+    bool atRest() const;
+    // How many of the next `ticks` ticks, from stage counter `counter` on, the voice can
+    // rest through before a bend step would change its increments.
+    int64_t restSpan(uint16_t counter, int64_t ticks) const;
+    // Runs ticks at rest (at most restSpan) with their control steps: the phases move and
+    // the bend steps and renormalisations fall due as in ticks one by one. Stops before
+    // a tick whose bend step changed the increments; returns the ticks run.
+    int64_t runAtRest(uint16_t counter, int64_t ticks);
     // Fast path (true): skip work whose result is known, keeping every output bit.
     void useShortcuts(bool on) { frame.skipSilence = on; }
 
@@ -76,17 +87,28 @@ private:
     template <class Call>
     decltype(auto) withFamily(Call&& call)
     {
-        switch (frame.algorithm) {
-        case 6: return call(tbridge);
-        case 7: return call(ring);
+        return withFamilyOf(*this, call);
+    }
+    template <class Call>
+    decltype(auto) withFamily(Call&& call) const
+    {
+        return withFamilyOf(*this, call);
+    }
+    template <class Voice, class Call>
+    static decltype(auto) withFamilyOf(Voice& voice, Call& call)
+    {
+        switch (voice.frame.algorithm) {
+        case 6: return call(voice.tbridge);
+        case 7: return call(voice.ring);
         case 8:
-        case 9: return call(fm);
-        case 10: return call(cymbal);
+        case 9: return call(voice.fm);
+        case 10: return call(voice.cymbal);
         case 11:
-        case 12: return call(partial);
-        default: return call(analog);
+        case 12: return call(voice.partial);
+        default: return call(voice.analog);
         }
     }
+    bool bendAtRest() const;
 
     void switchWave();
     void selectAlgorithm(int32_t selector);

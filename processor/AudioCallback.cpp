@@ -49,8 +49,7 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     buffer.clear();
 
     const int64_t blockStart = resampler.inputPosition(hostSamples);
-    while (resampler.pushed() < blockStart)
-        renderFrame();
+    renderUntil(blockStart);
 
     syncParameters();
     if (flushPending) {
@@ -73,8 +72,7 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     const int channels = resampler.channels();
     for (int s = 0; s < n;) {
         const int count = std::min(n - s, resampler.batchLimit(mask));
-        while (resampler.pushed() < resampler.inputNeeded(resampler.produced() + count - 1))
-            renderFrame();
+        renderUntil(resampler.inputNeeded(resampler.produced() + count - 1));
         resampler.nextFrames(resampledBatch.data(), count, mask);
         for (int f = 0; f < count; ++f, ++s)
             for (int k = 0; k < zarvo::edition::resampledChannels; ++k)
@@ -168,6 +166,33 @@ uint32_t PluginProcessor::mapOutputs(juce::AudioBuffer<float>& buffer, int numSa
         mask |= 3u << (2 * b);
     }
     return mask;
+}
+
+// Renders engine frames up to `end`. While the engine rests and no preview plays, the
+// frames up to the next due event are silence: the engine advances them at once. Once
+// the engine is found sounding, the rest of the call renders frame by frame.
+void PluginProcessor::renderUntil(int64_t end)
+{
+    static constexpr float silence[zarvo::numOutputs] {}; // as wide as any frame a resampler reads
+    bool mayRest = !previewPlaying();
+    while (resampler.pushed() < end) {
+        const int64_t now = resampler.pushed();
+        const int64_t until = eventRing.empty() ? end : std::min(end, eventRing.front().time);
+        const int rested = mayRest && until > now ? holder.restTicks(static_cast<int>(until - now)) : 0;
+        if (rested == 0) {
+            mayRest = mayRest && until <= now; // only an event was due: after it the engine may rest
+            renderFrame();
+            continue;
+        }
+        for (int f = 0; f < rested; ++f)
+            resampler.pushFrame(silence);
+    }
+}
+
+bool PluginProcessor::previewPlaying() const
+{
+    return std::any_of(previewSlots.active.begin(), previewSlots.active.end(),
+                       [](const auto& slot) { return slot.load(std::memory_order_relaxed) != nullptr; });
 }
 
 void PluginProcessor::renderFrame()

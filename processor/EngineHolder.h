@@ -46,6 +46,7 @@ public:
     void tick(std::span<int32_t, numOutputs> out);
     void tick(std::span<int32_t, numOutputs> out, ChannelTaps& taps);
     void flushPendingWaves();
+    int restTicks(int ticks) { return engine->restTicks(ticks); }
 
     int hitCount(int channel) const;
     bool hasPendingEvents() const;

@@ -130,6 +130,7 @@ public:
 
     // Audio thread operations, public for the tests that drive them directly.
     void renderFrame();
+    void renderUntil(int64_t end);
     int pushEvent(const TriggerEvent& event) { return eventRing.push(event); }
     void syncParameters();
     bool settingChanged(ChannelSetting kind, int channel, int value);
@@ -139,6 +140,7 @@ public:
     int64_t hostPosition() const { return hostSamples; }
     const zarvo::PreviewSlots& getPreviewSlots() const { return previewSlots; }
     const zarvo::EngineHolder& getEngineHolder() const { return holder; }
+    zarvo::EngineHolder& getEngineHolder() { return holder; }
 
 #if !ZARVO_SINGLE_EDITION
     UserBank& getUserBank() { return userBank; }
@@ -162,6 +164,7 @@ public:
     std::atomic<int> editSequence { 0 };
 
 private:
+    bool previewPlaying() const;
     using SettingsTable = std::array<std::array<int, numChannels>, numChannelSettings>;
 
     static BusesProperties makeBuses();

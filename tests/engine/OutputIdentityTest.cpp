@@ -24,7 +24,7 @@ using namespace zarvo::test;
 
 namespace {
 
-enum class Play { idle, ringOut, oneChannel, allChannels, echoes, chokes, kitChanges, clapTails };
+enum class Play { idle, ringOut, oneChannel, allChannels, echoes, chokes, kitChanges, clapTails, restEdits };
 enum class KitKind { standard, heavy };
 
 struct Scenario {
@@ -36,6 +36,7 @@ struct Scenario {
 
 constexpr int64_t renderTicks = 2 * 38086; // about two seconds
 constexpr int64_t sixteenth = 3284;        // ticks of a sixteenth note at 174 BPM
+constexpr int64_t grid = sixteenth / 2;     // where scenarios act
 
 // FNV-1a over the 32-bit words of every value written.
 struct Hash {
@@ -53,6 +54,7 @@ struct Hash {
 struct Hashes {
     uint64_t engine, all14, main14, main2;
     uint64_t switching14 = 0; // the aux outputs switched on and off between pulls: not recorded
+    int64_t rested = 0;       // ticks the engine advanced at rest: not recorded
 };
 
 void loadKit(DrumEngine& engine, KitKind kind)
@@ -71,8 +73,64 @@ void hitAll(DrumEngine& engine, int64_t step)
         engine.trigger(c, step % 4 == 0 ? 120 : 70 + 8 * c);
 }
 
-// What a scenario does before engine tick t. The fast render of some scenarios also
-// switches between the paths while it plays.
+// How often the fast render of the clap scenario switches paths while it plays.
+constexpr int64_t pathSwitch = 1013;
+
+// The first tick after t at which perform() may act.
+int64_t nextAction(int64_t t)
+{
+    int64_t next = std::min((t / grid + 1) * grid, (t / pathSwitch + 1) * pathSwitch);
+    for (const int64_t mark : {renderTicks / 3, renderTicks / 2, 2 * renderTicks / 3})
+        if (mark > t)
+            next = std::min(next, mark);
+    return next;
+}
+
+// Edits that change what a resting engine carries on with: pitch, wave, spectra, mixer
+// gains, noise lanes, distortion, the path. `at` counts grid points, -1 between them.
+void restEdits(DrumEngine& engine, const Scenario& s, int64_t step, int64_t at, bool reference)
+{
+    if (at == 0) {
+        for (int32_t c = 0; c < numChannels; ++c) {
+            for (const int32_t id : {param::tone_decay, param::tone_dec_lo, param::noise_decay, param::noise_dec_lo,
+                                     param::tone_timb_dec})
+                engine.setParam(c, id, 6);
+            engine.setParam(c, param::noise_filter_type, 4);
+            engine.setParam(c, param::noise_filter_res, 0);
+            engine.setParam(c, param::echo_feedback, 0);
+            engine.setParam(c, param::eq_gain, 24);
+        }
+    } else if (at == 2 || at == 30 || at == 42) {
+        hitAll(engine, step);
+    } else if (at == 16) {
+        engine.setParam(0, param::tone_pitch, 150);
+        engine.setParam(1, param::tone_spectra, 70);
+    } else if (at == 17 && !reference) {
+        engine.useReferencePath(true);
+    } else if (at == 18 && !reference) {
+        engine.useReferencePath(false);
+    } else if (at == 19) {
+        engine.setMasterLevel(100);
+        engine.setParam(2, param::pan, 5);
+    } else if (at == 24) {
+        engine.setParam(2, param::tone_wave, 0);
+        engine.setParam(3, param::tone_wave, s.kit == KitKind::heavy ? 38 : 22);
+        engine.setParam(4, param::dist_amount, 20);
+        engine.setParam(4, param::dist_type, 1);
+        engine.setParam(5, param::dist_amount, 35);
+        engine.setParam(5, param::dist_type, 2);
+        engine.noiseIndependent = true;
+        engine.setParam(3, param::noise_filter_freq, 40);
+    } else if (at == 31 || at == 43) {
+        engine.trigger(static_cast<int32_t>(at % numChannels), 90);
+    } else if (at == 38) {
+        engine.setParam(0, param::tone_wave, 35);
+        engine.setParam(4, param::dist_type, 0);
+    }
+}
+
+// What a scenario does before engine tick t; `reference` tells the render's path. The
+// fast render of some scenarios also switches between the paths while it plays.
 void perform(DrumEngine& engine, const Scenario& s, int64_t t, bool reference)
 {
     const bool onBeat = t % sixteenth == 0;
@@ -114,18 +172,6 @@ void perform(DrumEngine& engine, const Scenario& s, int64_t t, bool reference)
         if (t == renderTicks / 2)
             engine.setSolo(3, false);
         break;
-    case Play::kitChanges: // the other kit, then the first again, loaded while ringing
-        if (onBeat && step % 2 == 0)
-            hitAll(engine, step);
-        if (t == renderTicks / 3)
-            loadKit(engine, s.kit == KitKind::heavy ? KitKind::standard : KitKind::heavy);
-        if (t == 2 * renderTicks / 3) {
-            loadKit(engine, s.kit);
-            engine.setBusEnabled(3, false);
-            engine.setParam(4, param::tone_wave, 9);
-            engine.setParam(5, param::noise_filter_type, 6);
-        }
-        break;
     case Play::clapTails: // LFO and clap envelopes whose quiet tails rise to new peaks
         if (t == 0)
             for (int32_t c = 0; c < numChannels; ++c) {
@@ -138,8 +184,23 @@ void perform(DrumEngine& engine, const Scenario& s, int64_t t, bool reference)
             }
         if (onBeat) // one channel after another, while the others ring
             engine.trigger(static_cast<int32_t>(step % numChannels), 40 + 13 * static_cast<int32_t>(step * 5 % 7));
-        if (!reference && t % 1013 == 0)
-            engine.useReferencePath(t % 2026 != 0);
+        if (!reference && t % pathSwitch == 0)
+            engine.useReferencePath(t % (2 * pathSwitch) != 0);
+        break;
+    case Play::restEdits: // short sounds that ring out; edits and a path switch while at rest
+        restEdits(engine, s, step, t % grid == 0 ? t / grid : -1, reference);
+        break;
+    case Play::kitChanges: // the other kit, then the first again, loaded while ringing
+        if (onBeat && step % 2 == 0)
+            hitAll(engine, step);
+        if (t == renderTicks / 3)
+            loadKit(engine, s.kit == KitKind::heavy ? KitKind::standard : KitKind::heavy);
+        if (t == 2 * renderTicks / 3) {
+            loadKit(engine, s.kit);
+            engine.setBusEnabled(3, false);
+            engine.setParam(4, param::tone_wave, 9);
+            engine.setParam(5, param::noise_filter_type, 6);
+        }
         break;
     }
 }
@@ -184,9 +245,7 @@ Hashes render(const Scenario& s, bool reference)
     Pull switching14(s.rate, numOutputs, 0, reference);
     Frame out{};
     std::array<float, numOutputs> frame{};
-    for (int64_t t = 0; t < renderTicks; ++t) {
-        perform(*engine, s, t, reference);
-        engine->tick(out);
+    const auto emit = [&] {
         engineHash.add(out.data(), sizeof out);
         for (size_t k = 0; k < out.size(); ++k)
             frame[k] = static_cast<float>(out[k]) * 0x1p-31f;
@@ -194,8 +253,27 @@ Hashes render(const Scenario& s, bool reference)
         main14.push(frame);
         main2.push(frame);
         switching14.push(frame);
+    };
+    int64_t rested = 0;
+    for (int64_t t = 0; t < renderTicks;) {
+        perform(*engine, s, t, reference);
+        // Rest blocks of uneven lengths end where perform() may act next, as a
+        // processor's end at its next event.
+        const int64_t chunk = std::min(nextAction(t), std::min(renderTicks, t + 1 + t % 613)) - t;
+        const int32_t advanced = engine->restTicks(static_cast<int32_t>(chunk));
+        if (advanced > 0) {
+            out.fill(0);
+            for (int32_t k = 0; k < advanced; ++k)
+                emit();
+            rested += advanced;
+            t += advanced;
+            continue;
+        }
+        engine->tick(out);
+        emit();
+        ++t;
     }
-    return {engineHash.value, all14.hash.value, main14.hash.value, main2.hash.value, switching14.hash.value};
+    return {engineHash.value, all14.hash.value, main14.hash.value, main2.hash.value, switching14.hash.value, rested};
 }
 
 struct Case {
@@ -236,6 +314,10 @@ TEST_P(OutputIdentity, FastAndReferencePathsGiveTheRecordedBits)
         EXPECT_EQ(describe(reference), describe(c.recorded)) << c.scenario.name << " (reference path)";
         EXPECT_EQ(describe(fast), describe(reference)) << c.scenario.name << " (fast path)";
         EXPECT_EQ(fast.switching14, reference.switching14) << c.scenario.name << " (outputs switched)";
+        // These scenarios come to rest, so their renders check the rest path too.
+        if (c.scenario.play == Play::idle || c.scenario.play == Play::restEdits) {
+            EXPECT_GT(fast.rested, renderTicks / 4) << c.scenario.name << " (hardly at rest)";
+        }
     }
 }
 

@@ -1,5 +1,9 @@
 #include "ProcessorFixture.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 using AudioCallback = ProcessorFixture;
 
 namespace {
@@ -177,4 +181,45 @@ TEST_F(AudioCallback, HostTempoReachesTheEngineOnlyWhenAboveZero)
     EXPECT_FALSE(engine.hostTempoValid());
     processor->setPlayHead(nullptr);
     EXPECT_TRUE(engine.echoSync); // the tempo never switches echo sync itself
+}
+
+namespace {
+
+// The main pair of a render in odd block sizes: silence long enough for the engine to
+// come to rest, hits inside a block and at a block's start, silence again.
+std::vector<float> renderWithRests(bool referencePath, bool& restedAtEnd)
+{
+    PluginProcessor processor;
+    processor.setRateAndBufferSizeDetails(48000.0, 1024);
+    processor.prepareToPlay(48000.0, 1024);
+    processor.getEngineHolder().getEngine().useReferencePath(referencePath);
+    juce::AudioBuffer<float> buffer(processor.getTotalNumOutputChannels(), 1024);
+    std::vector<float> out;
+    for (int b = 0; b < 600; ++b) {
+        const int n = 64 + (b * 37) % 700;
+        buffer.setSize(buffer.getNumChannels(), n, false, false, true);
+        juce::MidiBuffer midi;
+        if (b == 100 || b == 101 || b == 560)
+            midi.addEvent(juce::MidiMessage::noteOn(1, 36 + b % 6, static_cast<juce::uint8>(110)), b == 101 ? 0 : n / 3);
+        processor.processBlock(buffer, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            out.insert(out.end(), buffer.getReadPointer(ch), buffer.getReadPointer(ch) + n);
+        if (b == 550)
+            restedAtEnd = processor.getEngineHolder().getEngine().atRest();
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(AudioCallback, RestingEngineGivesTheBitsOfTheReferencePath)
+{
+    bool fastRested = false, referenceRested = true;
+    const std::vector<float> fast = renderWithRests(false, fastRested);
+    const std::vector<float> reference = renderWithRests(true, referenceRested);
+    EXPECT_TRUE(fastRested); // the hits had rung out: the fast path was resting
+    EXPECT_FALSE(referenceRested);
+    ASSERT_EQ(fast.size(), reference.size());
+    EXPECT_EQ(std::memcmp(fast.data(), reference.data(), fast.size() * sizeof(float)), 0);
+    EXPECT_GT(*std::max_element(reference.end() - 20000, reference.end()), 0.01f); // the last hit sounds
 }
