@@ -69,7 +69,9 @@ bool noiseRests(const NoiseChannel& channel)
 // free-running phases of the tone and the distortion.
 bool DrumEngine::channelAtRest(size_t c) const
 {
-    const NoiseChannel& noiseChannel = noiseChannels[c];
+    // Through the view: on the vector path the lanes hold the filter state, and the
+    // channel's object has it only once lent.
+    const NoiseChannel& noiseChannel = this->noiseChannel(static_cast<int32_t>(c));
     const ClickVoice& click = clicks[c];
     return click.atRest() && noiseRests(noiseChannel) && distortions[c].restsAtZero() && equalizerRests(equalizers[c]) &&
            noiseChannel.envelopeIdle() && tones[c].atRest() && keeps(click, &ClickVoice::stepB) &&
