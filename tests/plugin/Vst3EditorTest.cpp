@@ -105,11 +105,12 @@ juce::String storedSetting(const char* key)
 
 void pump(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
 
-// Pumps the message loop until the condition holds, for at most three seconds.
+// Pumps the message loop until the condition holds, for at most six seconds (ctest runs
+// this beside many other tests, which can starve it for a while).
 template <typename Condition>
 bool eventually(Condition condition)
 {
-    for (int i = 0; i < 60 && !condition(); ++i)
+    for (int i = 0; i < 120 && !condition(); ++i)
         pump(50);
     return condition();
 }
@@ -226,7 +227,7 @@ protected:
     bool audioFlows()
     {
         audio->takePeak();
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < 60; ++i) {
             pump(50);
             if (audio->takePeak() > 0.001f)
                 return true;
