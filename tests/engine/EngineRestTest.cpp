@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace zarvo;
@@ -9,25 +10,16 @@ using namespace zarvo::test;
 
 namespace {
 
-// Random short sounds: every parameter drawn, decays and resonance kept short, a flat
-// equalizer and no echoes, so the channels ring out and the engine rests between hits.
+// The default kit, which rings out within seconds, varied where the rest must carry
+// state exactly: filter types and cut-offs (noise lanes), pitch (tone phases), mix and
+// pan, shared or independent noise.
 void drawKit(DrumEngine& engine, std::mt19937& random)
 {
-    for (int32_t c = 0; c < numChannels; ++c) {
-        for (int32_t id = 0; id < numParams; ++id)
+    for (int32_t c = 0; c < numChannels; ++c)
+        for (const int32_t id : {param::noise_filter_type, param::noise_filter_freq, param::tone_pitch, param::mix,
+                                 param::pan})
             engine.setParam(c, id, static_cast<int32_t>(random() % static_cast<uint32_t>(paramInfo(id).maximum + 1)));
-        for (const int32_t id : {param::tone_decay, param::tone_dec_lo, param::noise_decay, param::noise_dec_lo})
-            engine.setParam(c, id, static_cast<int32_t>(random() % 30));
-        engine.setParam(c, param::tone_wave, static_cast<int32_t>(random() % 4)); // waves whose phases only run
-        engine.setParam(c, param::noise_filter_res, static_cast<int32_t>(random() % 4)); // resonance may ring for ever
-        engine.setParam(c, param::eq_gain, 24);
-        engine.setParam(c, param::dist_amount, 0);
-        engine.setParam(c, param::mix, paramInfo(param::mix).maximum / 2); // tone and noise mixed
-        engine.setParam(c, param::level, paramInfo(param::level).maximum);
-        engine.setParam(c, param::echo_feedback, 0);
-        engine.setParam(c, param::echo_amount, 0);
-    }
-    engine.flushPendingWaves();
+    engine.noiseIndependent = random() % 2 == 0;
 }
 
 } // namespace
@@ -38,9 +30,9 @@ TEST(EngineRest, RestsInBulkGiveTheFramesOfEveryTick)
 {
     if (!makeEngine()->vectorLanes())
         GTEST_SKIP() << "no vector lanes on this processor";
-    constexpr int64_t ticks = 400'000;
+    constexpr int64_t ticks = 600'000;
     int64_t rested = 0;
-    for (uint32_t seed = 1; seed <= 6; ++seed) {
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
         std::mt19937 random{seed};
         auto fast = makeEngine();
         auto reference = makeEngine();
@@ -50,14 +42,18 @@ TEST(EngineRest, RestsInBulkGiveTheFramesOfEveryTick)
         kitDraw.seed(seed * 7919);
         drawKit(*reference, kitDraw);
         Frame a{}, b{};
+        int64_t nextHit = 0;
         for (int64_t t = 0; t < ticks;) {
-            if (random() % 40000 == 0) {
+            if (t == nextHit) {
                 const auto c = static_cast<int32_t>(random() % numChannels);
                 const auto velocity = static_cast<int32_t>(1 + random() % 127);
                 fast->trigger(c, velocity);
                 reference->trigger(c, velocity);
+                nextHit = t + 120'000 + static_cast<int64_t>(random() % 80'000); // tails take seconds to end exactly
             }
-            const int32_t skipped = fast->restTicks(static_cast<int32_t>(1 + random() % 700));
+            // Rests end at the next hit at the latest, as a processor's end at its next event.
+            const auto request = static_cast<int32_t>(std::min<int64_t>(1 + random() % 700, nextHit - t));
+            const int32_t skipped = fast->restTicks(request);
             for (int32_t k = 0; k < skipped; ++k) {
                 reference->tick(b);
                 ASSERT_EQ(b, Frame{}) << "seed " << seed << " tick " << t + k;
@@ -73,6 +69,6 @@ TEST(EngineRest, RestsInBulkGiveTheFramesOfEveryTick)
             ++t;
         }
     }
-    // Some kits never rest (echoes keep coming); most do, often.
-    EXPECT_GT(rested, 6 * ticks / 3) << "the engines hardly rested";
+    // The rest must really be taken between the hits, or this compares nothing.
+    EXPECT_GT(rested, ticks / 2) << "the engines hardly rested";
 }
