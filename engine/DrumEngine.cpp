@@ -104,7 +104,7 @@ void DrumEngine::tick(std::span<int32_t, numOutputs> out, const UnitOverrides* o
 // processor can overlap them instead of waiting on one channel's chain at a time.
 void DrumEngine::runChannelPaths(const UnitOverrides* overrides, ChannelTaps* taps)
 {
-    if (laneNoise)
+    if (lanes)
         noiseLanes.tick(noiseChannels, noiseSamples);
     else
         for (size_t c = 0; c < numChannels; ++c)
@@ -233,7 +233,7 @@ EchoChannelSettings DrumEngine::echoSettings() const
 // changes that state outside the per-sample tick.
 NoiseChannel& DrumEngine::noiseWithState(int32_t c)
 {
-    if (laneNoise)
+    if (lanes)
         noiseLanes.lend(at(c), noiseChannels[at(c)]);
     return noiseChannels[at(c)];
 }
@@ -245,13 +245,13 @@ void DrumEngine::useReferencePath(bool useReference)
     for (ToneVoice& tone : tones)
         tone.useShortcuts(!reference);
     // The filter state moves to whichever code runs the noise channels from now on.
-    const bool lanes = vectorLanes();
-    if (lanes && !laneNoise)
+    const bool next = !reference && vectorLanesAvailable();
+    if (next && !lanes)
         noiseLanes.load(noiseChannels);
-    else if (!lanes && laneNoise)
+    else if (!next && lanes)
         for (size_t c = 0; c < numChannels; ++c)
             noiseLanes.lend(c, noiseChannels[c]);
-    laneNoise = lanes;
+    lanes = next;
 }
 
 bool DrumEngine::echoesPending() const
@@ -398,7 +398,7 @@ const ToneVoice& DrumEngine::toneVoice(int32_t channel) const { return tones[vie
 const NoiseChannel& DrumEngine::noiseChannel(int32_t channel) const
 {
     const size_t c = viewIndex(channel);
-    if (laneNoise)
+    if (lanes)
         noiseLanes.lend(c, noiseChannels[c]);
     return noiseChannels[c];
 }

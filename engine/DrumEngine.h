@@ -87,7 +87,7 @@ public:
     void useReferencePath(bool reference);
     bool onReferencePath() const { return reference; }
     // Whether this engine's fast path may use vector kernels (AVX2 present, not the reference path).
-    bool vectorLanes() const { return !reference && vectorLanesAvailable(); }
+    bool vectorLanes() const { return lanes; }
 
     bool noiseIndependent = false;
     bool echoSync = true;
@@ -184,7 +184,7 @@ private:
     // changes it in a channel's object goes through noiseWithState() (views sync it too).
     mutable std::array<NoiseChannel, numChannels> noiseChannels{};
     mutable NoiseLanes noiseLanes;
-    bool laneNoise = false; // noiseLanes holds the filter state
+    bool lanes = false; // not on the reference path and AVX2 present; noiseLanes then holds the filter state
     std::array<ClickVoice, numChannels> clicks{};
     std::array<int32_t, numChannels> noiseSamples{};
     std::array<ToneVoice, numChannels> tones{};
