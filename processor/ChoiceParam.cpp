@@ -3,16 +3,15 @@
 #include "processor/ChoiceNames.h"
 #include "processor/HostParamLayout.h"
 
-#include <map>
-#include <mutex>
+#include <array>
 
 namespace zarvo::host {
 namespace {
 
-juce::StringArray makeChoices(const ParamDef& def)
+juce::StringArray makeChoices(int32_t id)
 {
     juce::StringArray choices;
-    for (const auto& choice : choiceNames(def.id))
+    for (const auto& choice : choiceNames(id))
         choices.add(juce::String::fromUTF8(choice.data(), static_cast<int>(choice.size())));
     return choices;
 }
@@ -21,13 +20,15 @@ juce::StringArray makeChoices(const ParamDef& def)
 // share them (a StringArray copy shares the texts of its strings).
 juce::StringArray choicesOf(const ParamDef& def)
 {
-    static std::mutex mutex;
-    static std::map<int32_t, juce::StringArray> made;
-    const std::lock_guard scope { mutex };
-    auto found = made.find(def.id);
-    if (found == made.end())
-        found = made.emplace(def.id, makeChoices(def)).first;
-    return found->second;
+    static const auto made = [] {
+        std::array<juce::StringArray, row::echo_division + 1> table;
+        for (size_t id = 0; id < table.size(); ++id)
+            table[id] = makeChoices(static_cast<int32_t>(id));
+        return table;
+    }();
+    if (def.id < 0 || static_cast<size_t>(def.id) >= made.size())
+        return makeChoices(def.id);
+    return made[static_cast<size_t>(def.id)];
 }
 
 } // namespace
