@@ -396,17 +396,12 @@ bool keepsAtRest(const Family& family, const ToneFrame& frame)
     if (ticked.tick(frame) != 0 || !(ticked == moved))
         return false;
     Family copy = family;
-    copy.stepFast(frame);
-    if (!(copy == family))
-        return false;
-    copy.stepMid(frame);
-    if (!(copy == family))
-        return false;
-    copy.stepSlow(frame);
-    if (!(copy == family))
-        return false;
-    copy.renormalise(frame);
-    return copy == family;
+    for (const auto step : {&Family::stepFast, &Family::stepMid, &Family::stepSlow, &Family::renormalise}) {
+        (copy.*step)(frame);
+        if (!(copy == family))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
