@@ -2,10 +2,10 @@
 # plug-ins, and each standalone program with a desktop entry and an icon under the prefix.
 #
 #   cmake --install <build> --prefix ~/.local      (programs, entries, icons)
-#   ZARVO_VST3_INSTALL_DIR                          (bundles: <prefix>/lib/vst3 unless set,
-#                                                    scripts/install.sh sets ~/.vst3)
-set(ZARVO_VST3_INSTALL_DIR "lib/vst3" CACHE PATH
-    "Where the VST3 bundles are installed: relative to the prefix, or an absolute folder")
+#
+# The bundles go to <prefix>/lib/vst3, or to the absolute folder in the environment
+# variable ZARVO_VST3_DIR at install time (scripts/install.sh sets ~/.vst3 for a per-user
+# install), so the same build installs either way.
 
 function(zarvo_install_edition target program comment)
     if(NOT TARGET ${target}_VST3)
@@ -13,7 +13,15 @@ function(zarvo_install_edition target program comment)
     endif()
     get_target_property(product ${target} JUCE_PRODUCT_NAME)
     get_target_property(bundle ${target}_VST3 JUCE_PLUGIN_ARTEFACT_FILE)
-    install(DIRECTORY "${bundle}" DESTINATION "${ZARVO_VST3_INSTALL_DIR}" USE_SOURCE_PERMISSIONS)
+    install(CODE "
+        set(vst3_dir \"\$ENV{ZARVO_VST3_DIR}\")
+        if(NOT vst3_dir)
+            set(vst3_dir \"\${CMAKE_INSTALL_PREFIX}/lib/vst3\")
+        elseif(NOT IS_ABSOLUTE \"\${vst3_dir}\")
+            message(FATAL_ERROR \"ZARVO_VST3_DIR must be an absolute folder: \${vst3_dir}\")
+        endif()
+        file(INSTALL DESTINATION \"\$ENV{DESTDIR}\${vst3_dir}\" TYPE DIRECTORY USE_SOURCE_PERMISSIONS
+             FILES \"${bundle}\")")
 
     install(PROGRAMS "$<TARGET_FILE:${target}_Standalone>" DESTINATION bin RENAME ${program})
     install(FILES "${PROJECT_SOURCE_DIR}/resources/linux/${program}.png"

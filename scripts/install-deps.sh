@@ -9,6 +9,7 @@ packages=(
     libflac-dev libvorbis-dev libogg-dev libcurl4-gnutls-dev
     libfftw3-dev # spectra of the sound check, the content audit and the factory generator
     libsndfile1-dev # the offline renderer's WAV and FLAC files
+    libsoxr-dev # the reference resampler the resampler benchmark measures against
     libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxtst-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
     libgl-dev libgtk-3-dev
