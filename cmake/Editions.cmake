@@ -34,7 +34,7 @@ function(zarvo_add_edition)
         NEEDS_MIDI_INPUT TRUE
         NEEDS_MIDI_OUTPUT FALSE
         IS_MIDI_EFFECT FALSE
-        NEEDS_CURL TRUE
+        NEEDS_CURL FALSE # libcurl is opened at run time (cmake/Juce.cmake)
         VST3_CATEGORIES Instrument Drum
         COPY_PLUGIN_AFTER_BUILD FALSE)
     target_link_libraries(${ARG_TARGET} PRIVATE ${code})

@@ -20,7 +20,7 @@ target_compile_definitions(zarvo_juce
     PUBLIC
         JUCE_WEB_BROWSER=0
         JUCE_USE_CURL=1
-        JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
+        JUCE_LOAD_CURL_SYMBOLS_LAZILY=1
         JUCE_VST3_CAN_REPLACE_VST2=0
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=0
@@ -30,8 +30,13 @@ target_compile_definitions(zarvo_juce
     INTERFACE
         $<TARGET_PROPERTY:zarvo_juce,COMPILE_DEFINITIONS>)
 target_include_directories(zarvo_juce INTERFACE $<TARGET_PROPERTY:zarvo_juce,INCLUDE_DIRECTORIES>)
-find_package(CURL REQUIRED)
-target_link_libraries(zarvo_juce PUBLIC CURL::libcurl)
+# libcurl is opened only when the update check first fetches, so neither the plug-ins nor
+# the programs link it (nor the dozens of libraries it pulls in): hosts load the plug-in
+# on machines without it. Only its header is needed to build.
+find_file(ZARVO_CURL_HEADER curl/curl.h REQUIRED)
+cmake_path(GET ZARVO_CURL_HEADER PARENT_PATH curl_folder)
+cmake_path(GET curl_folder PARENT_PATH curl_include_folder)
+target_include_directories(zarvo_juce PRIVATE ${curl_include_folder})
 set_target_properties(zarvo_juce PROPERTIES
     POSITION_INDEPENDENT_CODE TRUE
     VISIBILITY_INLINES_HIDDEN TRUE

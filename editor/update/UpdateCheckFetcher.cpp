@@ -1,6 +1,7 @@
 #include "editor/update/UpdateCheckFetcher.h"
 
 #include "content/CheckedJson.h"
+#include "editor/update/NetworkLibrary.h"
 
 #include <algorithm>
 
@@ -41,6 +42,8 @@ void UpdateCheck::Fetcher::run()
 
 juce::var UpdateCheck::Fetcher::fetchManifest()
 {
+    if (!networkLibraryOpens())
+        return {};
     juce::WebInputStream stream { manifestUrl(), false };
     stream.withConnectionTimeout(connectTimeoutMs).withNumRedirectsToFollow(maxRedirects);
     {

@@ -1,5 +1,6 @@
 #include "LoopbackHttpServer.h"
 #include "UpdateCheckFixture.h"
+#include "editor/update/NetworkLibrary.h"
 
 #include <chrono>
 #include <iostream>
@@ -190,4 +191,19 @@ TEST_F(UpdateCheckTest, ANextCheckBeyondADayAheadCountsAsDue)
     ASSERT_TRUE(finishFetch(*due));
     EXPECT_EQ(server.requestCount(), 1);
     EXPECT_EQ(reports, std::vector<juce::String> { "0.9.1" });
+}
+
+// Run twice: as it stands, and by without_libcurl.sh as on a machine without libcurl,
+// where the check must send nothing, report nothing and leave the process running.
+TEST_F(UpdateCheckTest, FetchesOnlyWhereTheNetworkLibraryOpens)
+{
+    const bool hidden = std::getenv("ZARVO_TEST_LIBCURL_HIDDEN") != nullptr;
+    ASSERT_EQ(orvanebramwyn::networkLibraryOpens(), !hidden);
+    LoopbackHttpServer server { [](const std::string&) { return LoopbackHttpServer::ok(newerManifest); } };
+    setManifestUrl(server.url("/updates.json"));
+    auto check = startCheck();
+    ASSERT_TRUE(finishFetch(*check));
+
+    EXPECT_EQ(server.requestCount(), hidden ? 0 : 1);
+    EXPECT_EQ(reports, hidden ? std::vector<juce::String> {} : std::vector<juce::String> { "0.9.1" });
 }
