@@ -18,6 +18,7 @@ struct RoleBounds {
     double centroidMax = 1e9;
     double lowShareMin = 0;        // below 150 Hz
     double bodyShareMin = 0;       // 150..400 Hz
+    double presenceShareMin = 0;   // 1.5..6 kHz
     double fundamentalMin = 0;
     double fundamentalMax = 1e9;
 };
