@@ -8,8 +8,8 @@ namespace zarvo::analysis {
 namespace {
 
 // Loudness targets put kick and snare on top, hats 6-7 dB under them and cymbals and
-// percussion between; they leave room for six channels hit together to stay under full
-// scale.
+// percussion between; they leave room for the channel sets a drummer plays to stay under
+// full scale.
 constexpr std::array<RoleBounds, 13> table{{
     {.role = "KICK", .maxSeconds = 1.5, .loudness = -25, .centroidMax = 400, .lowShareMin = 0.40, .fundamentalMin = 40,
      .fundamentalMax = 120},

@@ -65,8 +65,8 @@ CheckedDraw checkedDraw(const VoiceRequest& request, Random& random)
     auto& params = result.voice.params;
     params[level] = 50;
     auto full = measure(params, request.echoTempo, bounds);
-    // Aimed a little over the role's target, for kits that must come down to stay under
-    // full scale, and never to where the hit would clip.
+    // Aimed at the loudness the request gives, else a little over the role's target, for kit
+    // sets that must come down to stay under the ceiling; never to where the hit would clip.
     const double ceiling = analysis::clipDb - 1.0 - full.hit.peakDb;
     const double target = std::min(request.loudness.value_or(bounds.loudness + aboveTarget), full.hit.loudness + ceiling);
     params[level] = levelFor(50, full.hit.loudness, target);
