@@ -248,7 +248,7 @@ Voice clap(Flavour f, const Slot&, Random& r)
 // Hat archetypes: a closed hat is tight, plain, sizzling, metallic or (industrial) trashy;
 // the second hat of a kit is the open one, or a pedal hat. A machine kit's only hat is now
 // and then an open one, for the off-beat. Every hat is a metal tone under high-passed
-// noise: the noise opens at 3.5 to 6 kHz so the hat keeps its chick, and the tone's
+// noise: the noise opens at about 3 to 4.5 kHz so the hat keeps its chick, and the tone's
 // partials fill the body between 2 and 8 kHz.
 Voice hat(Flavour f, const Slot& s, Random& r)
 {
