@@ -15,8 +15,6 @@ constexpr double maxAnalysedSeconds = 2.0;
 
 double decibels(double amplitude) { return amplitude > 0 ? 20.0 * std::log10(amplitude) : -200.0; }
 
-double octaves(double a, double b) { return a > 0 && b > 0 ? std::fabs(std::log2(a / b)) : (a == b ? 0.0 : 10.0); }
-
 } // namespace
 
 HitMeasures measureHit(const StereoTake& take)
@@ -42,17 +40,9 @@ HitMeasures measureHit(const StereoTake& take)
     m.spreadHz = content.spread(floorHz);
     m.lowShare = content.share(floorHz, 150, floorHz);
     m.bodyShare = content.share(150, 400, floorHz);
+    m.presenceShare = content.share(1500, 6000, floorHz);
     m.fundamentalHz = content.lowestPeak(floorHz, 1000);
     return m;
-}
-
-double featureDistance(const HitMeasures& a, const HitMeasures& b)
-{
-    return std::max({octaves(a.centroidHz, b.centroidHz) / 0.05, octaves(a.spreadHz, b.spreadHz) / 0.05,
-                     octaves(a.decaySeconds, b.decaySeconds) / 0.1,
-                     octaves(a.fundamentalHz, b.fundamentalHz) / 0.05, std::fabs(a.lowShare - b.lowShare) / 0.02,
-                     std::fabs(a.bodyShare - b.bodyShare) / 0.02,
-                     std::fabs((a.peakDb - a.loudness) - (b.peakDb - b.loudness)) / 0.5});
 }
 
 } // namespace zarvo::analysis

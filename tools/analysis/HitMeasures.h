@@ -13,15 +13,10 @@ struct HitMeasures {
     double spreadHz = 0;         // power-weighted standard deviation around it
     double lowShare = 0;         // share of the power below 150 Hz
     double bodyShare = 0;        // share of the power in 150..400 Hz
+    double presenceShare = 0;    // share of the power in 1.5..6 kHz: a snare's crack, a hat's chick
     double fundamentalHz = 0;    // lowest clear spectral peak in 20..1000 Hz
 };
 
 HitMeasures measureHit(const StereoTake& take);
-
-// Distance of two hits in the audit's feature space: the largest of their differences in
-// centroid and spectral spread (per 0.05 octave), decay (per 0.1 octave), fundamental (per 0.05 octave), low and
-// body shares (per 2 points) and crest factor, peak over loudness (per 0.5 dB). Under 1,
-// the two are heard as the same sound.
-double featureDistance(const HitMeasures& a, const HitMeasures& b);
 
 } // namespace zarvo::analysis

@@ -2,8 +2,12 @@
 
 #include "engine/ChannelParams.h"
 
-#include <array>
+#include <cstdint>
 #include <vector>
+
+namespace zarvo {
+class DrumEngine;
+}
 
 namespace zarvo::analysis {
 
@@ -28,12 +32,7 @@ struct StereoTake {
 // its echoes are done, or after `maxSeconds`.
 StereoTake renderHit(const ChannelSound& sound, double maxSeconds);
 
-// All six channels of a kit hit together at velocity 127, each at its own pan, with the
-// engine's master level at `masterLevel` (0..127).
-StereoTake renderKitHit(const std::array<ChannelSound, 6>& channels, int echoTempo, double maxSeconds,
-                        int masterLevel = 127);
-
-// The gain of a master level under full level, in dB.
-double masterLevelDb(int masterLevel);
+// Gives an engine's channel the sound: its velocity curve and every parameter.
+void loadSound(DrumEngine& engine, int32_t channel, const ChannelSound& sound);
 
 } // namespace zarvo::analysis

@@ -1,64 +1,13 @@
 #include "tools/analysis/PowerByFrequency.h"
 
-#include <fftw3.h>
+#include "tools/analysis/RealFft.h"
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <mutex>
-#include <numbers>
 
 namespace zarvo::analysis {
 
 namespace {
-
-// FFTW's planner is not thread-safe; executing a plan on new arrays is.
-std::mutex& plannerLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-class RealFft {
-public:
-    explicit RealFft(int size) : size_(size)
-    {
-        in_ = fftw_alloc_real(static_cast<size_t>(size));
-        out_ = fftw_alloc_complex(static_cast<size_t>(size / 2 + 1));
-        const std::lock_guard<std::mutex> guard(plannerLock());
-        plan_ = fftw_plan_dft_r2c_1d(size, in_, out_, FFTW_ESTIMATE);
-    }
-    ~RealFft()
-    {
-        {
-            const std::lock_guard<std::mutex> guard(plannerLock());
-            fftw_destroy_plan(plan_);
-        }
-        fftw_free(in_);
-        fftw_free(out_);
-    }
-    RealFft(const RealFft&) = delete;
-    RealFft& operator=(const RealFft&) = delete;
-
-    int size() const { return size_; }
-    double* input() { return in_; }
-    void run() { fftw_execute(plan_); }
-    double power(size_t bin) const { return out_[bin][0] * out_[bin][0] + out_[bin][1] * out_[bin][1]; }
-
-private:
-    int size_;
-    double* in_ = nullptr;
-    fftw_complex* out_ = nullptr;
-    fftw_plan plan_ = nullptr;
-};
-
-std::vector<double> hannWindow(int size)
-{
-    std::vector<double> window(static_cast<size_t>(size));
-    for (size_t i = 0; i < window.size(); ++i)
-        window[i] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / size);
-    return window;
-}
 
 size_t binAt(const PowerByFrequency& s, double hz)
 {
@@ -69,10 +18,7 @@ size_t binAt(const PowerByFrequency& s, double hz)
 
 PowerByFrequency averagedPower(const std::vector<float>& signal, double rate, int frameSize)
 {
-    thread_local std::unique_ptr<RealFft> kept;
-    if (!kept || kept->size() != frameSize)
-        kept = std::make_unique<RealFft>(frameSize);
-    RealFft& fft = *kept;
+    RealFft& fft = RealFft::forThread(frameSize);
     const auto window = hannWindow(frameSize);
     PowerByFrequency result{std::vector<double>(static_cast<size_t>(frameSize / 2 + 1), 0.0), rate / frameSize};
     const long size = static_cast<long>(signal.size()), frame = frameSize, hop = frameSize / 4;

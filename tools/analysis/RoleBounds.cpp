@@ -8,22 +8,25 @@ namespace zarvo::analysis {
 namespace {
 
 // Loudness targets put kick and snare on top, hats 6-7 dB under them and cymbals and
-// percussion between; they leave room for six channels hit together to stay under full
-// scale.
+// percussion between; they leave room for the channel sets a drummer plays to stay under
+// full scale.
 constexpr std::array<RoleBounds, 13> table{{
-    {"KICK", 1.5, -25, 0, 400, 0.40, 0, 40, 120},
-    {"SNARE", 1.0, -26, 1200, 6000, 0, 0.12},
-    {"CLAP", 1.0, -29, 1000, 3500},
-    {"HAT", 1.5, -32, 5000},
-    {"CYMBAL", 5.0, -29},
-    {"TOM", 1.5, -28, 0, 1e9, 0, 0, 60, 400},
-    {"RIM", 0.5, -32},
-    {"PERC", 1.5, -31},
-    {"BELL", 4.0, -30},
-    {"ZAP", 1.0, -29},
-    {"SHAKER", 0.5, -32},
-    {"NOISE", 2.5, -29},
-    {"FX", 8.0, -30},
+    {.role = "KICK", .maxSeconds = 1.5, .loudness = -25, .centroidMax = 400, .lowShareMin = 0.40, .fundamentalMin = 40,
+     .fundamentalMax = 120},
+    // A snare is its crack over a body: a tom-like one is not.
+    {.role = "SNARE", .maxSeconds = 1.0, .loudness = -26, .centroidMin = 1500, .centroidMax = 6000, .bodyShareMin = 0.12,
+     .presenceShareMin = 0.10},
+    {.role = "CLAP", .maxSeconds = 1.0, .loudness = -29, .centroidMin = 1000, .centroidMax = 3500},
+    {.role = "HAT", .maxSeconds = 1.5, .loudness = -32, .centroidMin = 5000},
+    {.role = "CYMBAL", .maxSeconds = 5.0, .loudness = -29},
+    {.role = "TOM", .maxSeconds = 1.5, .loudness = -28, .fundamentalMin = 60, .fundamentalMax = 400},
+    {.role = "RIM", .maxSeconds = 0.5, .loudness = -32},
+    {.role = "PERC", .maxSeconds = 1.5, .loudness = -31},
+    {.role = "BELL", .maxSeconds = 4.0, .loudness = -30},
+    {.role = "ZAP", .maxSeconds = 1.0, .loudness = -29},
+    {.role = "SHAKER", .maxSeconds = 0.5, .loudness = -32},
+    {.role = "NOISE", .maxSeconds = 2.5, .loudness = -29},
+    {.role = "FX", .maxSeconds = 8.0, .loudness = -30},
 }};
 
 std::string text(const char* format, double value, double bound)
@@ -66,6 +69,7 @@ std::vector<std::string> shapeFailures(const RoleBounds& b, const HitMeasures& h
     check(hit.centroidHz <= b.centroidMax, "centroid %.0f Hz over %.0f", hit.centroidHz, b.centroidMax);
     check(hit.lowShare >= b.lowShareMin, "low share %.2f under %.2f", hit.lowShare, b.lowShareMin);
     check(hit.bodyShare >= b.bodyShareMin, "body share %.2f under %.2f", hit.bodyShare, b.bodyShareMin);
+    check(hit.presenceShare >= b.presenceShareMin, "1.5-6 kHz share %.2f under %.2f", hit.presenceShare, b.presenceShareMin);
     check(hit.fundamentalHz >= b.fundamentalMin, "fundamental %.0f Hz under %.0f", hit.fundamentalHz, b.fundamentalMin);
     check(hit.fundamentalHz <= b.fundamentalMax, "fundamental %.0f Hz over %.0f", hit.fundamentalHz, b.fundamentalMax);
     return failures;

@@ -18,13 +18,14 @@ struct RoleBounds {
     double centroidMax = 1e9;
     double lowShareMin = 0;        // below 150 Hz
     double bodyShareMin = 0;       // 150..400 Hz
+    double presenceShareMin = 0;   // 1.5..6 kHz
     double fundamentalMin = 0;
     double fundamentalMax = 1e9;
 };
 
 inline constexpr double echoSeconds = 3.0;
 // How far from its role's target a sound's loudness may lie: a freshly voiced one, and one in
-// the library, where kits that would clip when all six channels are hit have come down.
+// the library, where the channels of kit sets that would peak too high have come down.
 inline constexpr double voicedTolerance = 2.0;
 inline constexpr double libraryTolerance = 6.0;
 inline constexpr double clipDb = -0.01;          // the processor's clip flag: 0.999 of full scale

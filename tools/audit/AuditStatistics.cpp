@@ -26,6 +26,7 @@ std::string spreadTable(const std::string& role, const std::vector<analysis::Hit
         {"centroid Hz", "%8.0f", [](const auto& h) { return h.centroidHz; }},
         {"share <150 Hz", "%8.2f", [](const auto& h) { return h.lowShare; }},
         {"share 150-400 Hz", "%8.2f", [](const auto& h) { return h.bodyShare; }},
+        {"share 1.5-6 kHz", "%8.2f", [](const auto& h) { return h.presenceShare; }},
         {"fundamental Hz", "%8.0f", [](const auto& h) { return h.fundamentalHz; }},
     };
     std::string text = role + " (" + std::to_string(hits.size()) + " sounds)\n";

@@ -3,6 +3,8 @@
 #include "KitRules.h"
 #include "Voicing.h"
 
+#include "tools/analysis/TunedKey.h"
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -261,12 +263,6 @@ bool makeFamilies(std::vector<Sketch>& kits, int pairs, int trios)
     return true;
 }
 
-std::string keyName(int root, int scale)
-{
-    static const std::array<const char*, 12> names{"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-    return std::string(names[static_cast<size_t>(root % 12)]) + (scale % 2 == 1 ? "MIN" : "");
-}
-
 std::string pickName(const NameWords& words, size_t maxLength, const std::string& suffix, Random& random,
                      std::set<std::string>& used)
 {
@@ -282,7 +278,9 @@ std::string pickName(const NameWords& words, size_t maxLength, const std::string
 
 struct TuneKey {
     int root = 0;  // 0..11
-    int scale = 0; // 0..3
+    int scale = 0; // 0..3: the odd ones are minor
+
+    analysis::TunedKey key() const { return {root, scale % 2 == 1}; }
 };
 
 // A kit channel whose sound is still to be drawn.
@@ -293,16 +291,18 @@ struct PendingVoice {
 
 // What the kits with given names and sounds change in their drawn voices; `exact` is set
 // for a channel whose every value is given.
+// The default kit's kick, value by value.
+constexpr std::array<int32_t, numParams> punchyKick{
+    1, 0, 0, 0, 0, 0, 22, 0, 0, 0, 24, 0, 90, 0, 0, 48, 29, 68, 14, 0, 40, 3, 0, 13, 0, 76, 60, 3, 10, 13, 26, 0, 61, 20};
+
 std::function<void(Voice&, Random&)> fixedShape(const std::string& kitName, size_t c, Role role, bool& exact)
 {
     if (kitName == "PUNCHY STUDIO") {
         static const std::array<const char*, 6> names{"KICK", "SNARE", "TOM 1", "TOM 2", "TOM 3", "TOM 4"};
         exact = c == 0;
         return [c](Voice& v, Random&) {
-            static const std::array<int32_t, numParams> kick{
-                1, 0, 0, 0, 0, 0, 22, 0, 0, 0, 24, 0, 90, 0, 0, 48, 29, 68, 14, 0, 40, 3, 0, 13, 0, 76, 60, 3, 10, 13, 26, 0, 61, 20};
             if (c == 0)
-                v.params.values = kick;
+                v.params.values = punchyKick;
             v.name = names[c];
             v.params[tone_wave] = 29;
         };
@@ -325,6 +325,20 @@ std::function<void(Voice&, Random&)> fixedShape(const std::string& kitName, size
                 v.name = "BENT KICK";
         };
     return {};
+}
+
+// The default kit is balanced around its given kick, the first thing a user hears: its
+// snare a decibel under the kick's loudness, its toms two.
+std::optional<double> fixedLoudness(const std::string& kitName, Role role)
+{
+    if (kitName != "PUNCHY STUDIO" || role == Role::kick)
+        return std::nullopt;
+    static const double kick = [] {
+        ChannelParams params;
+        params.values = punchyKick;
+        return analysis::measureHit(analysis::renderHit({params, 0, 90}, 2.5)).loudness;
+    }();
+    return kick - (role == Role::snare ? 1.0 : 2.0);
 }
 
 // The kit with its channels' roles; each channel that is neither shared nor given is queued
@@ -352,12 +366,15 @@ FactoryKit sketchKit(const Sketch& sketch, const CategoryPlan& plan, const TuneK
         if (plan.flavour == Flavour::tuned) {
             request.slot.rootPitch = 2 * (48 + key.root);
             request.slot.scale = key.scale;
+            kit.key = key.key();
         }
         request.variation = sketch.variation;
         request.seed = seed;
         request.echoTempo = kit.echoTempo;
-        if (sketch.fixed)
+        if (sketch.fixed) {
             request.shape = fixedShape(sketch.name, c, role, request.exact);
+            request.loudness = fixedLoudness(sketch.name, role);
+        }
         pending.push_back({{at.bank, at.kit, static_cast<int>(c)}, std::move(request)});
     }
     return kit;
@@ -395,6 +412,9 @@ struct Placement {
             return false;
         if (!homes.empty() && std::find(homes.begin(), homes.end(), kit.category) == homes.end())
             return false;
+        if (kit.key && analysis::isPitchedRole(roleName(preset.role))
+            && !analysis::isInKey(preset.voice.params[tone_pitch], *kit.key))
+            return false; // a tuned kit's pitched voices play its key
         const auto hats = std::count_if(kit.channels.begin(), kit.channels.end(),
                                         [](const KitChannel& ch) { return ch.role == Role::hat; });
         return preset.role != Role::hat || hats == 1; // a preset hat has no choke partner
@@ -445,7 +465,7 @@ std::string nameKit(const Sketch& sketch, const std::string& familyName, const C
         return sketch.name;
     if (sketch.sharedFrom >= 0)
         return familyName + " " + variationWord(sketch.variation);
-    const std::string suffix = plan.flavour == Flavour::tuned ? " " + keyName(key.root, key.scale) : "";
+    const std::string suffix = plan.flavour == Flavour::tuned ? " " + analysis::keyText(key.key()) : "";
     return pickName(plan.words, sketch.head ? maxKitName - 6 : maxKitName, suffix, random, used);
 }
 

@@ -4,6 +4,8 @@
 #include "Role.h"
 #include "Voice.h"
 
+#include "tools/analysis/TunedKey.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -30,6 +32,7 @@ struct FactoryKit {
     std::string name;
     std::string category;
     int echoTempo = 90;
+    std::optional<analysis::TunedKey> key; // a tuned kit's
     std::array<KitChannel, 6> channels;
 };
 

@@ -1,5 +1,7 @@
 #include "KitRules.h"
 
+#include "tools/analysis/KitPeaks.h"
+#include "tools/analysis/LibraryTargets.h"
 #include "tools/analysis/ParallelFor.h"
 #include "tools/analysis/RoleBounds.h"
 
@@ -15,7 +17,8 @@ using namespace zarvo::param;
 
 namespace {
 
-constexpr double kitCeilingDb = -0.2;
+// A little under the bound, so that a level step's rounding never lands a set over it.
+constexpr double fitCeilingDb = analysis::playedCeilingDb - 0.1;
 constexpr int maxPeakRounds = 12;
 
 // Pan steps: 20 is the centre, 0 hard left.
@@ -46,16 +49,16 @@ void makeNamesUnique(FactoryKit& kit)
     }
 }
 
-// The kit's peak as it would be without clipping: rendered 12 dB down, so that a sum over
-// full scale shows by how much it is over.
-double kitPeak(const FactoryKit& kit)
+// The peaks at the host output of the channel sets a drummer plays on the kit.
+analysis::KitPeaks playedPeaks(const FactoryKit& kit)
 {
-    constexpr int quieter = 64;
     std::array<analysis::ChannelSound, 6> channels;
-    for (size_t c = 0; c < 6; ++c)
+    std::array<std::string_view, 6> roles;
+    for (size_t c = 0; c < 6; ++c) {
         channels[c] = {kit.channels[c].voice.params, 0, kit.echoTempo};
-    const auto take = analysis::renderKitHit(channels, kit.echoTempo, 0.5, quieter);
-    return analysis::measureHit(take).peakDb - analysis::masterLevelDb(quieter);
+        roles[c] = roleName(kit.channels[c].role);
+    }
+    return analysis::measureKitPeaks(channels, kit.echoTempo, analysis::playedSets(roles));
 }
 
 // Every place that plays one sound: its preset (or -1) and its kit channels.
@@ -130,24 +133,40 @@ void applyKitRules(FactoryKit& kit)
 void fitKitPeaks(FactoryContent& content, unsigned threads)
 {
     const auto groups = levelGroups(content);
-    std::vector<ChannelRef> kits;
+    std::vector<ChannelRef> todo;
     for (int b = 0; b < static_cast<int>(content.banks.size()); ++b)
         for (int k = 0; k < static_cast<int>(content.banks[static_cast<size_t>(b)].kits.size()); ++k)
-            kits.push_back({b, k, 0});
-    std::map<std::pair<int, int>, double> over;
-    for (int round = 0; round < maxPeakRounds; ++round) {
-        std::vector<double> excess(kits.size());
-        analysis::parallelFor(kits.size(), threads, [&](size_t i) { excess[i] = kitPeak(kitOf(content, kits[i])) - kitCeilingDb; });
-        over.clear();
-        for (size_t i = 0; i < kits.size(); ++i)
-            if (excess[i] > 0)
-                over[{kits[i].bank, kits[i].kit}] = excess[i];
-        if (over.empty())
-            return;
+            todo.push_back({b, k, 0});
+    // Levels only ever come down, so a kit under the ceiling stays there: each round measures
+    // the kits that were over in the round before.
+    for (int round = 0; round < maxPeakRounds && !todo.empty(); ++round) {
+        std::vector<analysis::KitPeaks> peaks(todo.size());
+        analysis::parallelFor(todo.size(), threads, [&](size_t i) { peaks[i] = playedPeaks(kitOf(content, todo[i])); });
+        // How far each channel comes down: as far as the furthest-over set it plays in.
+        std::map<std::tuple<int, int, int>, double> over;
+        std::vector<ChannelRef> again;
+        for (size_t i = 0; i < todo.size(); ++i) {
+            bool kitOver = false;
+            for (const auto& set : peaks[i].sets) {
+                const double excess = set.peakDb - fitCeilingDb;
+                if (excess <= 0)
+                    continue;
+                kitOver = true;
+                for (int c = 0; c < 6; ++c)
+                    if ((set.set >> c) & 1u) {
+                        double& db = over[{todo[i].bank, todo[i].kit, c}];
+                        db = std::max(db, excess);
+                    }
+            }
+            if (kitOver)
+                again.push_back(todo[i]);
+        }
         for (const auto& group : groups) {
             double db = 0;
-            for (const auto& at : group.channels)
-                db = std::max(db, over.count({at.bank, at.kit}) ? over.at({at.bank, at.kit}) : 0.0);
+            for (const auto& at : group.channels) {
+                const auto it = over.find({at.bank, at.kit, at.channel});
+                db = std::max(db, it != over.end() ? it->second : 0.0);
+            }
             if (db <= 0)
                 continue;
             const KitChannel& channel = kitOf(content, group.channels.front()).channels[static_cast<size_t>(group.channels.front().channel)];
@@ -157,6 +176,7 @@ void fitKitPeaks(FactoryContent& content, unsigned threads)
             for (const auto& at : group.channels)
                 kitOf(content, at).channels[static_cast<size_t>(at.channel)].voice.params[level] = next;
         }
+        todo = std::move(again);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace zarvo::factory {
 
@@ -43,6 +44,19 @@ int scalePitch(const Slot& slot, int degree, int octave)
     const auto& steps = scales[static_cast<size_t>(slot.scale % 4)];
     const int up = degree / 5, d = degree % 5;
     return slot.rootPitch + 2 * (12 * (octave + up) + steps[static_cast<size_t>(d)]);
+}
+
+// The note of the kit's scale nearest to a tone_pitch (the lower one of two as near).
+int nearestInScale(const Slot& slot, int pitch)
+{
+    int best = scalePitch(slot, 0, -6);
+    for (int octave = -6; octave <= 6; ++octave)
+        for (int degree = 0; degree < 5; ++degree) {
+            const int candidate = scalePitch(slot, degree, octave);
+            if (std::abs(candidate - pitch) < std::abs(best - pitch))
+                best = candidate;
+        }
+    return best;
 }
 
 int drumHead(Random& r)
@@ -163,9 +177,10 @@ Voice kick(Flavour f, const Slot& s, Random& r)
     return v;
 }
 
-// A snare is a skin tone for the body (150..400 Hz) under band-passed noise for the crack,
-// which sits around 2..4 kHz.
-Voice snare(Flavour f, const Slot&, Random& r)
+// A snare is a skin tone for the body (150..400 Hz) under band- or high-passed noise for
+// the crack, which sits around 2..5 kHz and rings on after the body. In a tuned kit the
+// body plays a note of the key.
+Voice snare(Flavour f, const Slot& s, Random& r)
 {
     Voice v{"SNARE", {}};
     auto& p = v.params;
@@ -175,19 +190,20 @@ Voice snare(Flavour f, const Slot&, Random& r)
     if (f == Flavour::distorted || f == Flavour::industrial)
         p[tone_wave] = r.pick(std::vector<int>{wave::triangle, wave::square, wave::triangle, drumHead(r)});
     p[tone_pitch] = r.range(104, 118);
-    p[tone_decay] = r.range(9, 14);
+    if (s.rootPitch > 0)
+        p[tone_pitch] = nearestInScale(s, p[tone_pitch]);
+    p[tone_decay] = r.range(8, 12);
     p[tone_bend] = r.range(52, 62);
     p[tone_bend_time] = r.range(6, 14);
     p[tone_timbre] = r.range(2, 10);
     p[tone_timb_env] = r.range(18, 32);
     p[tone_timb_dec] = r.range(20, 35);
-    p[noise_filter_type] = r.pick(std::vector<int>{bp12, bp12, lp12, bp6});
-    const int lo = p[noise_filter_type] == lp12 ? 32 : 28;
-    p[noise_filter_freq] = r.range(lo, lo + 5);
+    p[noise_filter_type] = r.pick(std::vector<int>{bp12, bp12, bp6});
+    p[noise_filter_freq] = r.range(28, 33);
     p[noise_filter_res] = r.range(0, 4);
-    p[noise_decay] = r.range(11, 18);
+    p[noise_decay] = r.range(12, 18);
     p[noise_filter_env] = r.range(50, 60);
-    p[mix] = r.range(17, 22);
+    p[mix] = r.range(16, 20);
     p[click_type] = pulseClick + r.range(0, 4);
     p[click_level] = r.range(4, 12);
     p[eq_freq] = r.range(12, 18);
@@ -195,11 +211,11 @@ Voice snare(Flavour f, const Slot&, Random& r)
     if (f == Flavour::distorted || f == Flavour::industrial) {
         addDrive(p, r, 6, 18);
         v.name = "DIRTY SNARE";
-    } else if (p[noise_decay] <= 12) {
+    } else if (p[noise_decay] <= 13) {
         v.name = "TIGHT SNARE";
-    } else if (p[tone_decay] >= 13) {
+    } else if (p[tone_decay] >= 11) {
         v.name = "FAT SNARE";
-    } else if (p[noise_filter_freq] >= lo + 5) {
+    } else if (p[noise_filter_freq] >= 32) {
         v.name = "CRISP SNARE";
     }
     return v;
@@ -231,20 +247,22 @@ Voice clap(Flavour f, const Slot&, Random& r)
 
 // Hat archetypes: a closed hat is tight, plain, sizzling, metallic or (industrial) trashy;
 // the second hat of a kit is the open one, or a pedal hat. A machine kit's only hat is now
-// and then an open one, for the off-beat.
+// and then an open one, for the off-beat. Every hat is a metal tone under high-passed
+// noise: the noise opens at about 3 to 4.5 kHz so the hat keeps its chick, and the tone's
+// partials fill the body between 2 and 8 kHz.
 Voice hat(Flavour f, const Slot& s, Random& r)
 {
     const bool second = s.index > 0 || (s.count == 1 && isMachine(f) && r.chance(30));
     Voice v{"CLOSED HAT", {}};
     auto& p = v.params;
-    p[noise_filter_type] = r.pick(std::vector<int>{hp12, hp24, hphc, hp12});
-    p[noise_filter_freq] = r.range(38, 46);
+    p[noise_filter_type] = r.pick(std::vector<int>{hp12, hp24, hp12});
+    p[noise_filter_freq] = r.range(30, 35);
     p[noise_filter_res] = r.range(0, 6);
     p[noise_decay] = r.range(5, 9);
     p[noise_filter_env] = r.range(50, 60);
-    p[mix] = r.range(0, 4);
+    p[mix] = r.range(10, 16);
     p[tone_wave] = r.pick(std::vector<int>{wave::cymbal1, wave::cymbal2});
-    p[tone_pitch] = r.range(180, 230);
+    p[tone_pitch] = r.range(170, 210);
     p[tone_spectra] = r.range(30, 70);
     p[tone_timbre] = r.range(30, 45);
     p[click_type] = noiseClick + r.range(0, 2);
@@ -257,18 +275,19 @@ Voice hat(Flavour f, const Slot& s, Random& r)
         v.name = "PEDAL HAT";
         p[noise_decay] = r.range(7, 10);
         p[noise_attack] = r.range(4, 8);
-        p[noise_filter_freq] = r.range(36, 40);
+        p[noise_filter_freq] = r.range(30, 34);
     } else if (kind == 0) {
         v.name = "TIGHT HAT";
         p[noise_decay] = r.range(3, 5);
     } else if (kind == 1) {
         v.name = "SIZZLE HAT";
         p[noise_filter_type] = hphc;
+        p[noise_filter_freq] = r.range(38, 42);
         p[noise_filter_res] = r.range(6, 12);
         p[noise_decay] = r.range(8, 11);
     } else if (kind == 2 && (isMachine(f) || f == Flavour::industrial)) {
         v.name = "METAL HAT";
-        p[mix] = r.range(8, 16); // metallic body under the noise
+        p[mix] = r.range(18, 24); // metallic body under the noise
     }
     if (f == Flavour::industrial && r.chance(40)) {
         p[dist_type] = sampleHold;
@@ -516,8 +535,8 @@ Voice bell(Flavour f, const Slot& s, Random& r)
     } else if (p[tone_wave] >= wave::harmonic1) {
         v.name = "GLASS";
     }
-    if (s.rootPitch > 0 && v.name != "GONG")
-        p[tone_pitch] = scalePitch(s, s.index * 2, 2);
+    if (s.rootPitch > 0) // a gong stays low, on the scale's note nearest its drawn pitch
+        p[tone_pitch] = v.name == "GONG" ? nearestInScale(s, p[tone_pitch]) : scalePitch(s, s.index * 2, 2);
     if (f == Flavour::effects && r.chance(50))
         addEcho(p, r);
     return v;

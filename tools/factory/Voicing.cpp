@@ -13,8 +13,10 @@ using namespace zarvo::param;
 namespace {
 
 constexpr int maxDraws = 12;
-constexpr int dedupRounds = 4;
-constexpr double aboveTarget = 2.0;
+constexpr int siblingRounds = 4;
+constexpr int twinRounds = 3;
+constexpr double siblingDistance = 2 * analysis::twinDistanceDb;
+constexpr double aboveTarget = 1.0;
 
 Voice draw(const VoiceRequest& request, Random& random)
 {
@@ -26,9 +28,15 @@ Voice draw(const VoiceRequest& request, Random& random)
     return voice;
 }
 
-analysis::HitMeasures measure(const ChannelParams& params, int echoTempo, const analysis::RoleBounds& bounds)
+struct Heard {
+    analysis::HitMeasures hit;
+    analysis::Fingerprint print;
+};
+
+Heard measure(const ChannelParams& params, int echoTempo, const analysis::RoleBounds& bounds)
 {
-    return analysis::measureHit(analysis::renderHit({params, 0, echoTempo}, analysis::renderSeconds(bounds, params)));
+    const auto take = analysis::renderHit({params, 0, echoTempo}, analysis::renderSeconds(bounds, params));
+    return {analysis::measureHit(take), analysis::fingerprintOf(take)};
 }
 
 // The hit at another level: loudness and peak follow the channel's level gain.
@@ -45,24 +53,26 @@ analysis::HitMeasures atLevel(analysis::HitMeasures hit, int from, int to)
 int levelFor(int level, double measured, double target)
 {
     const double exact = level * std::pow(10.0, (target - measured) / 40.0);
-    return std::clamp(static_cast<int>(std::lround(exact)), 1, 50);
+    return std::clamp(static_cast<int>(std::floor(exact + 1e-9)), 1, 50);
 }
 
 CheckedDraw checkedDraw(const VoiceRequest& request, Random& random)
 {
-    const auto& bounds = *analysis::roleBounds(roleName(request.slot.role));
+    auto bounds = *analysis::roleBounds(roleName(request.slot.role));
+    bounds.loudness = request.loudness.value_or(bounds.loudness);
     CheckedDraw result;
     result.voice = draw(request, random);
     auto& params = result.voice.params;
     params[level] = 50;
-    const auto full = measure(params, request.echoTempo, bounds);
-    // Aimed a little over the target, for kits that must come down to stay under full
-    // scale, and never to where the hit would clip.
-    const double ceiling = analysis::clipDb - 1.0 - full.peakDb;
-    const double target = std::min(bounds.loudness + aboveTarget, full.loudness + ceiling);
-    params[level] = levelFor(50, full.loudness, target);
-    result.fullLoudness = full.loudness;
-    result.hit = atLevel(full, 50, params[level]);
+    auto full = measure(params, request.echoTempo, bounds);
+    // Aimed at the loudness the request gives, else a little over the role's target, for kit
+    // sets that must come down to stay under the ceiling; never to where the hit would clip.
+    const double ceiling = analysis::clipDb - 1.0 - full.hit.peakDb;
+    const double target = std::min(request.loudness.value_or(bounds.loudness + aboveTarget), full.hit.loudness + ceiling);
+    params[level] = levelFor(50, full.hit.loudness, target);
+    result.fullLoudness = full.hit.loudness;
+    result.hit = atLevel(full.hit, 50, params[level]);
+    result.print = std::move(full.print);
     result.failures = analysis::boundFailures(bounds, result.hit, analysis::hasEcho(params), analysis::voicedTolerance);
     return result;
 }
@@ -73,7 +83,9 @@ CheckedDraw voiceFor(const VoiceRequest& request)
     if (request.exact) {
         CheckedDraw given;
         given.voice = draw(request, random);
-        given.hit = measure(given.voice.params, request.echoTempo, *analysis::roleBounds(roleName(request.slot.role)));
+        auto heard = measure(given.voice.params, request.echoTempo, *analysis::roleBounds(roleName(request.slot.role)));
+        given.hit = heard.hit;
+        given.print = std::move(heard.print);
         return given;
     }
     CheckedDraw best;
@@ -93,22 +105,25 @@ std::vector<Voice> voiceAll(const std::vector<VoiceRequest>& requests, unsigned 
     std::vector<size_t> todo(requests.size());
     for (size_t i = 0; i < todo.size(); ++i)
         todo[i] = i;
-    for (int round = 0; round < dedupRounds && !todo.empty(); ++round) {
+    constexpr int rounds = siblingRounds + twinRounds;
+    for (int round = 0; round < rounds && !todo.empty(); ++round) {
         analysis::parallelFor(todo.size(), threads, [&](size_t t) {
             VoiceRequest request = requests[todo[t]];
             request.seed += static_cast<uint64_t>(round) * 0x9E3779B97F4A7C15ull;
             draws[todo[t]] = voiceFor(request);
         });
+        const bool siblings = round < siblingRounds;
         std::vector<size_t> again;
         for (const size_t i : todo) {
             const Role role = requests[i].slot.role;
             const bool repeat = std::any_of(heard.begin(), heard.end(), [&](const auto& h) {
-                return h.first == role && analysis::featureDistance(h.second, draws[i].hit) < 1.0;
+                const double enough = siblings && h.first == role ? siblingDistance : analysis::twinDistanceDb;
+                return analysis::fingerprintDistance(h.second, draws[i].print, enough) < enough;
             });
-            if (repeat && !requests[i].exact && round + 1 < dedupRounds)
+            if (repeat && !requests[i].exact && round + 1 < rounds)
                 again.push_back(i);
             else
-                heard.push_back({role, draws[i].hit});
+                heard.push_back({role, draws[i].print});
         }
         todo = std::move(again);
     }

@@ -2,10 +2,12 @@
 
 #include "Voice.h"
 
+#include "tools/analysis/Fingerprint.h"
 #include "tools/analysis/HitMeasures.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,12 +24,14 @@ struct VoiceRequest {
     int echoTempo = 90;
     std::function<void(Voice&, Random&)> shape;
     bool exact = false; // `shape` gives every value: played as it is, neither checked nor levelled
+    std::optional<double> loudness; // levelled to this (LUFS) instead of its role's target
 };
 
 // One draw of a request, levelled to its role's target and measured there.
 struct CheckedDraw {
     Voice voice;
     analysis::HitMeasures hit;          // at the voice's level
+    analysis::Fingerprint print;
     double fullLoudness = 0;            // at level 50
     std::vector<std::string> failures;  // the role's bounds it breaks
 };
@@ -39,12 +43,13 @@ CheckedDraw checkedDraw(const VoiceRequest& request, Random& random);
 // draw that breaks the fewest is kept. The result depends on the request alone.
 CheckedDraw voiceFor(const VoiceRequest& request);
 
-// What the library already holds: each sound's role and measures.
-using HeardSounds = std::vector<std::pair<Role, analysis::HitMeasures>>;
+// What the library already holds: each sound's role and fingerprint.
+using HeardSounds = std::vector<std::pair<Role, analysis::Fingerprint>>;
 
 // voiceFor of every request, on up to `threads` threads; then, in request order, a voice
-// that sounds like one heard before (feature distance under 1, same role) is drawn again
-// from a new seed, a few rounds at most. The kept voices are added to `heard`.
+// that sounds like one heard before is drawn again from a new seed: first while it is a
+// close sibling of a sound of its role (under twice the twin distance), in the last rounds
+// only while it is a twin of any sound. The kept voices are added to `heard`.
 std::vector<Voice> voiceAll(const std::vector<VoiceRequest>& requests, unsigned threads, HeardSounds& heard);
 
 // The level that moves a hit measured at `level` to `target` LUFS, within 1..50.

@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--survey") {
-            std::cout << surveyTemplates(threads, 12);
+            std::cout << surveyTemplates(threads, 12, i + 1 < argc ? argv[i + 1] : "");
             return 0;
         }
         if (arg == "--jobs" && i + 1 < argc)
@@ -48,7 +48,7 @@ int main(int argc, char** argv)
             unknown = true;
     }
     if (unknown || folderArgument.empty()) {
-        std::cerr << "usage: zarvo_factory_content [--jobs N] <output folder> | [--jobs N] --survey\n";
+        std::cerr << "usage: zarvo_factory_content [--jobs N] <output folder> | [--jobs N] --survey [ROLE]\n";
         return 2;
     }
     const FactoryContent content = makeFactoryContent(contentSeed, threads);
