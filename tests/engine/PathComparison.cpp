@@ -154,6 +154,7 @@ private:
                 return fail(frameDifference("tap", k, tapsA[k], tapsB[k]));
         fastResampler.pushFrame(scaled(a).data());
         waiting.push_back(scaled(b));
+        sounded = sounded || a != Frame{};
         ++tick;
         return true;
     }
@@ -172,6 +173,7 @@ private:
             waiting.push_back(silence);
             ++tick;
             ++result.rested;
+            result.restedAfterSound += sounded ? 1 : 0;
         }
         return true;
     }
@@ -223,6 +225,7 @@ private:
     std::deque<HostFrame> waiting; // engine frames the reference resampler has yet to take
     std::vector<float> fastBatch;
     std::vector<float> referenceFrame;
+    bool sounded = false; // some engine frame so far was not silent
     size_t next = 0;  // the next action
     int64_t tick = 0; // engine ticks rendered
     PathComparison result;

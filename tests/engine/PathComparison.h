@@ -22,6 +22,7 @@ struct PathComparison {
     std::string difference; // empty when the paths agree; else what differed first, and where
     int64_t ticks = 0;      // engine ticks compared
     int64_t rested = 0;     // of them, ticks the fast engine advanced at rest
+    int64_t restedAfterSound = 0; // of those, ticks after the engine had sounded
     int64_t hostFrames = 0; // resampled frames compared
     int64_t actions = 0;    // actions played
 };

@@ -99,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Kernels, PathDifferential, ::testing::ValuesIn(availabl
 
 namespace {
 
-// CI runs seedsPerGroup x seedGroups seeds on each kernel choice; ctest runs the groups
-// side by side.
+// CI runs seedsPerGroup x seedGroups seeds (1, 2, 3, ...) on each kernel choice;
+// ctest runs the groups side by side.
 constexpr uint64_t seedsPerGroup = 3;
 constexpr int32_t seedGroups = 4;
 
@@ -116,18 +116,18 @@ std::string seedsName(const ::testing::TestParamInfo<std::tuple<InstructionSet, 
 TEST_P(PathDifferentialSeeds, RandomKitsAndEventStreamsGiveTheSameBits)
 {
     const auto [set, group] = GetParam();
-    int64_t rested = 0, ticks = 0;
+    int64_t restedAfterSound = 0;
     for (uint64_t k = 0; k < seedsPerGroup; ++k) {
-        const uint64_t seed = static_cast<uint64_t>(group) * seedsPerGroup + k + 1;
+        const uint64_t seed = static_cast<uint64_t>(group) + k * seedGroups + 1; // groups take turns
         SeededDraw draw(seed);
         const PathComparison run = comparePaths(randomEngineInput(draw), set);
         ASSERT_EQ(run.difference, "") << "seed " << seed << "; replay: zarvo_path_soak --seed " << seed
                                       << " --kernels " << nameOf(set);
-        rested += run.rested;
-        ticks += run.ticks;
+        restedAfterSound += run.restedAfterSound;
     }
-    // The seeds must reach the rest shortcut, or its exits go untested.
-    EXPECT_GT(rested, ticks / 50) << "the fast engine hardly rested";
+    // The seeds must bring the engine to rest after it sounded, or the way into the rest
+    // and out of it at the next hit goes untested.
+    EXPECT_GT(restedAfterSound, 0) << "the fast engine never rested after sound";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, PathDifferentialSeeds,

@@ -100,7 +100,7 @@ int main(int argc, char** argv)
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
-    int64_t actions = 0, ticks = 0, rested = 0, hostFrames = 0;
+    int64_t actions = 0, ticks = 0, rested = 0, restedAfterSound = 0, hostFrames = 0;
     uint64_t seed = options.firstSeed;
     double lastReport = 0.0;
     for (; options.seeds > 0 ? seed < options.firstSeed + options.seeds : seconds() < options.minutes * 60.0; ++seed) {
@@ -118,6 +118,7 @@ int main(int argc, char** argv)
             actions += run.actions;
             ticks += run.ticks;
             rested += run.rested;
+            restedAfterSound += run.restedAfterSound;
             hostFrames += run.hostFrames;
         }
         if (seconds() - lastReport >= 60.0) {
@@ -128,10 +129,10 @@ int main(int argc, char** argv)
         }
     }
     std::printf("no difference: seeds %llu..%llu (%llu seeds) on %zu kernel choice(s) in %.0f s; %lld events, "
-                "%lld engine ticks (%lld rested), %lld host frames compared\n",
+                "%lld engine ticks (%lld rested, %lld of them after sound), %lld host frames compared\n",
                 static_cast<unsigned long long>(options.firstSeed), static_cast<unsigned long long>(seed - 1),
                 static_cast<unsigned long long>(seed - options.firstSeed), options.sets.size(), seconds(),
-                static_cast<long long>(actions), static_cast<long long>(ticks), static_cast<long long>(rested),
+                static_cast<long long>(actions), static_cast<long long>(ticks), static_cast<long long>(rested), static_cast<long long>(restedAfterSound),
                 static_cast<long long>(hostFrames));
     return 0;
 }

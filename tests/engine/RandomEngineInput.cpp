@@ -99,6 +99,16 @@ void ringOutSoon(Draw& draw, ChannelParams& p)
     p[param::noise_decay_type] = draw.range(0, 2);
     p[param::tone_decay_type] = draw.range(0, 1);
     p[param::echo_feedback] = draw.chance(70) ? 0 : draw.range(21, 23);
+    // Resonant filters can ring on in a rounding cycle of a few steps forever, the
+    // noise filter and the equalizer's band filter alike.
+    p[param::noise_filter_res] = draw.range(0, 6);
+    p[param::eq_gain] = 24;
+    if (draw.chance(50))
+        p[param::mix] = 40; // no noise at all
+    // So can the click's recursive filters, at one step: N4, P1..P9 and C1..C9 have none.
+    static constexpr std::array<int32_t, 19> unfiltered{3,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+                                                        27, 28, 29, 30, 31, 32, 33, 34, 35};
+    p[param::click_type] = draw.pick(unfiltered);
 }
 
 // What the generator knows of the engine's settings, to aim events at channels and
@@ -125,6 +135,7 @@ public:
     {
         chooseHost();
         quiet = draw.chance(60);
+        choosePlayedChannels();
         input.ticks = draw.range(static_cast<int32_t>(std::max<int64_t>(limits.maxTicks / 4, 1)),
                                  static_cast<int32_t>(std::max<int64_t>(limits.maxTicks, 1)));
         setUp();
@@ -212,7 +223,7 @@ private:
         const int32_t roll = draw.range(0, 99);
         if (roll < 45)
             return draw.range(0, 1500);
-        if (roll < 85)
+        if (roll < (quiet ? 70 : 85))
             return draw.range(1500, 20000);
         return draw.range(40000, 6 * static_cast<int32_t>(oneSecond));
     }
@@ -246,6 +257,21 @@ private:
             flood(t);
     }
 
+    // A quiet input hits one or two channels only: a resonant filter can ring on in a
+    // rounding cycle after its sound, so the more channels sound, the rarer the whole
+    // engine comes to rest.
+    void choosePlayedChannels()
+    {
+        played = {0, 1, 2, 3, 4, 5};
+        if (!quiet)
+            return;
+        for (size_t i = 0; i + 1 < played.size(); ++i) // a shuffle
+            std::swap(played[i], played[static_cast<size_t>(draw.range(static_cast<int32_t>(i), numChannels - 1))]);
+        played.resize(static_cast<size_t>(draw.range(1, 2)));
+    }
+
+    int32_t playedChannel() { return draw.pick(played); }
+
     // A hit of channel c at tick t, as a trigger or as a note-on the channel maps.
     void hit(int64_t t, int32_t c)
     {
@@ -266,7 +292,7 @@ private:
         const int32_t count = draw.range(1, 8);
         for (int32_t i = 0; i < count; ++i) {
             const int64_t at = t + (draw.chance(40) ? 0 : draw.range(0, 64));
-            hit(at, draw.range(0, numChannels - 1));
+            hit(at, playedChannel());
         }
     }
 
@@ -274,12 +300,12 @@ private:
     // a choke from another channel between them.
     void sameTick(int64_t t)
     {
-        const int32_t c = draw.range(0, numChannels - 1);
+        const int32_t c = playedChannel();
         const int32_t count = draw.range(2, 4);
         for (int32_t i = 0; i < count; ++i) {
             hit(t, c);
             if (draw.chance(20))
-                hit(t, draw.range(0, numChannels - 1));
+                hit(t, playedChannel());
         }
     }
 
@@ -298,21 +324,7 @@ private:
         const auto tick = static_cast<int64_t>((due >> 32) + ((due & 0xFFFFFFFFu) != 0 ? 1 : 0));
         if (tick >= input.ticks + oneSecond)
             return;
-        hit(tick, draw.chance(70) ? from.channel : draw.range(0, numChannels - 1));
-    }
-
-    // An edit's value; in a quiet input mostly one that keeps the sound short.
-    int32_t editValue(int32_t id)
-    {
-        static constexpr std::array<int32_t, 11> lengths{
-            param::tone_wave,    param::tone_decay,     param::tone_dec_lo,      param::noise_decay,
-            param::noise_dec_lo, param::tone_timb_dec,  param::noise_attack,     param::noise_atk_mode,
-            param::noise_decay_type, param::tone_decay_type, param::echo_feedback};
-        if (!quiet || std::find(lengths.begin(), lengths.end(), id) == lengths.end() || !draw.chance(85))
-            return paramValue(draw, id);
-        ChannelParams p;
-        ringOutSoon(draw, p);
-        return p[id];
+        hit(tick, draw.chance(70) ? from.channel : playedChannel());
     }
 
     void paramEdits(int64_t t)
@@ -322,7 +334,7 @@ private:
             const int64_t at = t + draw.range(0, 40);
             const int32_t c = draw.range(0, numChannels - 1);
             const int32_t id = draw.range(0, numParams - 1);
-            add(at, Kind::param, c, id, editValue(id));
+            add(at, Kind::param, c, id, randomParamValue(draw, id, quiet && draw.chance(85)));
         }
         if (draw.chance(30))
             hits(t + draw.range(0, 200));
@@ -429,7 +441,7 @@ private:
     {
         const int32_t count = draw.range(200, 300);
         for (int32_t i = 0; i < count; ++i) {
-            const int32_t c = draw.range(0, numChannels - 1);
+            const int32_t c = playedChannel();
             add(t, Kind::trigger, c, draw.range(1, 127));
         }
     }
@@ -437,6 +449,7 @@ private:
     Draw& draw;
     const InputLimits& limits;
     bool quiet = false; // kits that ring out, so the engine rests between bursts
+    std::vector<int32_t> played; // the channels bursts hit
     Model model;
     EngineInput input;
 };
@@ -451,6 +464,20 @@ ChannelParams randomChannel(Draw& draw, bool ringsOutSoon)
     if (ringsOutSoon)
         ringOutSoon(draw, p);
     return p;
+}
+
+int32_t randomParamValue(Draw& draw, int32_t id, bool ringsOutSoon)
+{
+    static constexpr std::array<int32_t, 15> lengths{
+        param::tone_wave,        param::tone_decay,      param::tone_dec_lo,   param::noise_decay,
+        param::noise_dec_lo,     param::tone_timb_dec,   param::noise_attack,  param::noise_atk_mode,
+        param::noise_decay_type, param::tone_decay_type, param::echo_feedback, param::noise_filter_res,
+        param::click_type,       param::eq_gain,         param::mix};
+    if (!ringsOutSoon || std::find(lengths.begin(), lengths.end(), id) == lengths.end())
+        return paramValue(draw, id);
+    ChannelParams p;
+    ringOutSoon(draw, p);
+    return p[id];
 }
 
 EngineInput randomEngineInput(Draw& draw, const InputLimits& limits) { return Generator(draw, limits).run(); }

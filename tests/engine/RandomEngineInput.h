@@ -123,6 +123,11 @@ struct InputLimits {
 // its wave is one that rests, so an engine playing such sounds comes to rest.
 ChannelParams randomChannel(Draw& draw, bool ringsOutSoon);
 
+// A value for one parameter edit, anywhere in the range or, with `ringsOutSoon`, one
+// that keeps the sound short where the parameter decides its length. Drawn values may
+// lie a little outside the range now and then: setters must clamp them.
+int32_t randomParamValue(Draw& draw, int32_t id, bool ringsOutSoon);
+
 EngineInput randomEngineInput(Draw& draw, const InputLimits& limits = {});
 
 // One line per action, for failure reports.
