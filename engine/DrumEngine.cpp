@@ -71,13 +71,13 @@ void DrumEngine::tick(std::span<int32_t, numOutputs> out, const UnitOverrides* o
     if (!reference && silent(previousOutputs))
         std::fill(out.begin(), out.end(), 0);
     else if (vectorLanes())
-        mixLanes(mix, previousOutputs, bus, out);
+        mixLanes(mix, previousOutputs, bus, out, lanesIn);
     else
         mix.mix(previousOutputs, bus, out);
     previousOutputs = outputs;
 
     if (vectorLanes())
-        clickLanes(clicks, noiseSamples);
+        clickLanes(clicks, noiseSamples, lanesIn);
     else
         for (int32_t c = 0; c < numChannels; ++c)
             if (reference || !clicks[at(c)].atRest())
@@ -87,7 +87,7 @@ void DrumEngine::tick(std::span<int32_t, numOutputs> out, const UnitOverrides* o
     ++clock;
     if (smoothingCounter % 4 == 2) {
         if (vectorLanes())
-            smoothLanes(mix);
+            smoothLanes(mix, lanesIn);
         else
             mix.smooth();
     }
@@ -175,7 +175,7 @@ void DrumEngine::runChannelPathLanes(const std::array<int64_t, numChannels>& ton
                   equalizers[c].atRest();
     }
     if (!resting) {
-        channelPathLanes(in, distortions, equalizers, outputs, taps);
+        channelPathLanes(in, distortions, equalizers, outputs, taps, lanesIn);
         return;
     }
     outputs.fill(0);
@@ -245,7 +245,9 @@ void DrumEngine::useReferencePath(bool useReference)
     for (ToneVoice& tone : tones)
         tone.useShortcuts(!reference);
     // The filter state moves to whichever code runs the noise channels from now on.
-    const bool next = !reference && vectorLanesAvailable();
+    const InstructionSet set = instructionSet();
+    const bool next = !reference && set >= InstructionSet::avx2;
+    lanesIn = set >= InstructionSet::avx512 ? LaneSet::avx512 : LaneSet::avx2;
     if (next && !lanes)
         noiseLanes.load(noiseChannels);
     else if (!next && lanes)

@@ -13,6 +13,7 @@
 #include "engine/NoiseChannel.h"
 #include "engine/NoiseLanes.h"
 #include "engine/NoiseSource.h"
+#include "engine/OutputLanes.h"
 #include "engine/TimedControl.h"
 #include "engine/ToneRandom.h"
 #include "engine/ToneSetup.h"
@@ -83,11 +84,13 @@ public:
 
     // Selects the plain scalar code (true) or the fast path (false) for the ticks that
     // follow; both give the same output bits. Engines start on the fast path unless
-    // referencePathForced().
+    // referencePathForced(). The fast path takes its kernels from instructionSet() here.
     void useReferencePath(bool reference);
     bool onReferencePath() const { return reference; }
-    // Whether this engine's fast path may use vector kernels (AVX2 present, not the reference path).
+    // Whether this engine's fast path uses vector kernels (AVX2 in instructionSet(), not
+    // the reference path), and which.
     bool vectorLanes() const { return lanes; }
+    LaneSet laneSet() const { return lanesIn; }
 
     bool noiseIndependent = false;
     bool echoSync = true;
@@ -184,7 +187,8 @@ private:
     // changes it in a channel's object goes through noiseWithState() (views sync it too).
     mutable std::array<NoiseChannel, numChannels> noiseChannels{};
     mutable NoiseLanes noiseLanes;
-    bool lanes = false; // not on the reference path and AVX2 present; noiseLanes then holds the filter state
+    bool lanes = false; // not on the reference path and AVX2 in use; noiseLanes then holds the filter state
+    LaneSet lanesIn = LaneSet::avx2;
     std::array<ClickVoice, numChannels> clicks{};
     std::array<int32_t, numChannels> noiseSamples{};
     std::array<ToneVoice, numChannels> tones{};

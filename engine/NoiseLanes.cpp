@@ -198,6 +198,8 @@ void NoiseLanes::load(const std::array<NoiseChannel, numChannels>& channels)
 
 void NoiseLanes::lend(size_t c, NoiseChannel& channel)
 {
+    if ((lent >> c & 1u) != 0)
+        return; // the object's state is the newer one
     for (auto [stage, to] : {std::pair{&stage1, &channel.stage1}, std::pair{&stage2, &channel.stage2}}) {
         to->lp = low32(stage->lp[c]);
         to->a = low32(stage->a[c]);

@@ -20,8 +20,10 @@ namespace zarvo {
 //
 // While the lanes hold the filter state, a channel's own stage1/stage2 are stale. Code
 // that reads or changes them at control rate (a hit renormalises them, a choke clears
-// them, the range step doubles them) first calls lend(), which copies the channel's
-// state into its object; the next tick takes the object's state back. Every result is
+// them, the range step doubles them) first calls lend(), which hands the channel's
+// state to its object: from then until the next tick the object holds the state, so
+// further lends in that tick (a second hit, an echo repeat, a choke) leave it as the
+// first changes made it; the next tick takes the object's state back. Every result is
 // bit-identical to NoiseChannel::tick on each channel.
 class NoiseLanes {
 public:
@@ -50,8 +52,8 @@ public:
     // Takes the filter state and types of all channels (when the lanes take over from the
     // scalar code); before it, the lanes hold no channel.
     void load(const std::array<NoiseChannel, numChannels>& channels);
-    // Copies channel c's filter state into its object and takes it back at the next tick,
-    // so scalar code may read and change it in between.
+    // Hands channel c's filter state to its object, unless it has it already, and takes
+    // it back at the next tick, so scalar code may read and change it in between.
     void lend(size_t c, NoiseChannel& channel);
 
     // One sample of all six channels: NoiseChannel::tick(samples[c]) on each.

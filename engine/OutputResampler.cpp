@@ -78,10 +78,13 @@ void OutputResampler::prepare(double rate, int32_t channelCount)
     ringSize_ = static_cast<int32_t>(std::bit_ceil(static_cast<uint64_t>(minimumRing)));
     // At least one vector register wide: lanes past `channels` stay 0 and are never output.
     laneStride_ = std::max(resampling::minLanes, static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(channels_))));
-    wideRegisters_ = resampling::wideRegistersAvailable();
-    sixteenLanes_ = resampling::sixteenLanesAvailable();
+    // The reference path sums with the plain kernels, so comparing the paths checks the
+    // wide ones too.
+    const InstructionSet set = reference_ ? InstructionSet::scalar : instructionSet();
+    wideRegisters_ = set >= InstructionSet::avx;
+    sixteenLanes_ = set >= InstructionSet::avx512;
     skipsSilence_ = !reference_;
-    mainPairPath_ = !reference_ && !design_->pairTaps.empty() && resampling::pairKernelAvailable();
+    mainPairPath_ = !reference_ && !design_->pairTaps.empty() && set >= InstructionSet::avx2;
     // Only the pair ring is read where the main pair is all there is.
     if (pairOnly()) {
         ring_ = {};

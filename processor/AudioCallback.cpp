@@ -42,6 +42,12 @@ void PluginProcessor::prepareToPlay(double sampleRate, int)
     }
 }
 
+void PluginProcessor::useReferencePath(bool reference)
+{
+    holder.useReferencePath(reference);
+    resampler.useReferencePath(reference);
+}
+
 void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;

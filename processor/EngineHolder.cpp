@@ -11,8 +11,15 @@ EngineHolder::EngineHolder() { recreateEngine(); }
 void EngineHolder::recreateEngine()
 {
     engine = std::make_unique<DrumEngine>(false);
+    engine->useReferencePath(referencePath);
     applyAll();
     engine->flushPendingWaves();
+}
+
+void EngineHolder::useReferencePath(bool reference)
+{
+    referencePath = reference;
+    engine->useReferencePath(reference);
 }
 
 void EngineHolder::applyAll()

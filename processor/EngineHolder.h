@@ -2,6 +2,7 @@
 
 #include "engine/ChannelParams.h"
 #include "engine/DrumEngine.h"
+#include "engine/EnginePath.h"
 
 #include <array>
 #include <cstdint>
@@ -23,6 +24,10 @@ public:
 
     void recreateEngine();
     void applyAll();
+    // The engine's path (DrumEngine::useReferencePath), kept for the engines recreated
+    // later; starts as referencePathForced(). For tests that compare the paths.
+    void useReferencePath(bool reference);
+    bool onReferencePath() const { return referencePath; }
 
     void setParam(int channel, int id, int value);
     void setMute(int channel, bool on);
@@ -69,6 +74,7 @@ private:
         (engine.get()->*setter)(channel, value);
     }
 
+    bool referencePath = referencePathForced();
     std::unique_ptr<DrumEngine> engine;
     std::array<ChannelParams, numChannels> params {};
     int masterLevel = 127;

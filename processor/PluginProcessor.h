@@ -128,6 +128,11 @@ public:
     void freeRetiredPreviews();
     void stopPreview();
 
+    // Runs the engine, the previews and the output resampler on the reference path
+    // (true) or the fast one; the resampler follows from the next prepareToPlay. For
+    // tests that compare the paths; both give the same output bits.
+    void useReferencePath(bool reference);
+
     // Audio thread operations, public for the tests that drive them directly.
     void renderFrame();
     void renderUntil(int64_t end);

@@ -9,6 +9,7 @@ size_t at(int index) { return static_cast<size_t>(index); }
 PluginProcessor::Preview* PluginProcessor::createPreview(int channelCount)
 {
     auto* preview = new Preview();
+    preview->holder.useReferencePath(holder.onReferencePath());
     preview->channelCount = zarvo::edition::single ? 1 : juce::jlimit(1, numChannels, channelCount);
     const int level = juce::jlimit(0, 127, getGlobalParamInt(102));
     preview->holder.setMasterLevel(level);

@@ -131,3 +131,34 @@ TEST(NoiseLanes, RestingChannelsStayAtRestAndWakeOnTheirFirstLevel)
     }
     EXPECT_NE(scalar[4].output, 0);
 }
+
+// Two hits of a channel in one tick lend its state twice: the second lend must leave the
+// object as the first hit changed it (it once copied the stale lane state over it).
+TEST(NoiseLanes, ASecondLendInOneTickKeepsTheChangesAfterTheFirst)
+{
+    if (!vectorLanesAvailable())
+        GTEST_SKIP() << "no AVX2 on this processor";
+    Draw draw;
+    Channels scalar;
+    for (NoiseChannel& n : scalar)
+        draw.channel(n);
+    Channels viaLanes = scalar;
+    NoiseLanes lanes;
+    lanes.load(viaLanes);
+    const std::array<int32_t, numChannels> samples{12000, -32768, 32767, -5, 7, 30000};
+    lanes.tick(viaLanes, samples);
+    for (NoiseChannel& n : scalar)
+        n.tick(samples[static_cast<size_t>(&n - scalar.data())]);
+    for (Channels* set : {&scalar, &viaLanes}) {
+        if (set == &viaLanes)
+            lanes.lend(2, viaLanes[2]);
+        (*set)[2].choke();
+        if (set == &viaLanes)
+            lanes.lend(2, viaLanes[2]);
+        (*set)[2].stage2.bp = 1234;
+    }
+    lanes.tick(viaLanes, samples);
+    scalar[2].tick(samples[2]);
+    lanes.lend(2, viaLanes[2]);
+    expectSameChannel(viaLanes[2], scalar[2], "after two lends");
+}
