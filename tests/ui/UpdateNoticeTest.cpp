@@ -108,10 +108,7 @@ TEST_F(UpdateNotice, NewerVersionOnTheSiteShowsInTheStripAndMenuAndOpensTheDownl
     EXPECT_EQ(strip.updateText(), "UPDATE 0.9.1");
     EXPECT_EQ(strip.tooltipAt(strip.updateArea().getCentre()), "A newer version is out: click to open the download page");
 
-    const auto menu = shown.buildMainMenu();
-    const int download = uitest::menuItemId(menu, "Download version 0.9.1");
-    ASSERT_NE(download, 0);
-    shown.handleMainMenuItem(download);
+    ASSERT_TRUE(uitest::chooseItem(shown.buildMainMenu(), "Download version 0.9.1"));
     const auto page = UpdateCheck(zarvo::edition::updateProductId, zarvo::edition::productVersion).downloadPageUrl();
     ASSERT_TRUE(pumpUntil([&] { return browser.opened().isNotEmpty(); }, 10000));
     EXPECT_EQ(browser.opened(), page.toString(false));
