@@ -91,6 +91,16 @@ void Browser::chooseChannel(int newChannel)
     repaint();
 }
 
+void Browser::focusLost(FocusChangeType)
+{
+    // Taken back at once, so the key that comes with the window's news still reaches the
+    // browser. Only from an ancestor: a component of its own that wants the keyboard
+    // keeps it, and with none focused the keyboard has gone to another program.
+    auto* focused = getCurrentlyFocusedComponent();
+    if (focused != nullptr && focused->isParentOf(this) && isShowing())
+        grabKeyboardFocus();
+}
+
 bool Browser::keyPressed(const juce::KeyPress& key)
 {
     const int code = key.getKeyCode();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -342,6 +344,40 @@ TEST_P(Vst3FullEditor, PageTabsSwitchEveryPageWhileNotesPlay)
     closeEditor();
     ASSERT_NE(openEditor(), nullptr);
     EXPECT_EQ(litTab(4), 4);
+}
+
+// The browser opened from the main menu takes the keyboard in a host too, where the
+// editor sits in the host's window: Esc (and, with two tabs, Tab) reach it without a
+// click inside it first. Seen on screen through the PREVIEW toggle, the one filled box
+// of the browser's header strip: at x 1140 on the KITS tab, 864 on the SOUNDS tab.
+TEST_P(Vst3Editor, BrowserFromTheMainMenuTakesTheKeys)
+{
+    ASSERT_NE(openEditor(), nullptr);
+    const bool full = GetParam().parameters == fullEdition.parameters;
+    if (full) {
+        click(tabPoint(1, 0, 10)); // a channel page: the page area starts at 138
+        ASSERT_TRUE(eventually([&] { return litTab(0) == 1 || litTab(1) == 1; }));
+    }
+    const juce::Point<int> kitsToggle { 1180, 138 + 35 }, soundsToggle { 904, 138 + 35 };
+    const auto page = colourAt(kitsToggle);
+
+    click({ 55, 22 }); // MENU
+    pump(500);
+    const auto item = onScreen({ 90, 44 + 2 + 12 }); // its first item, on top of the page
+    display->move(item.x, item.y);
+    pump(300);
+    display->click(item.x, item.y);
+    ASSERT_TRUE(eventually([&] { return colourAt(kitsToggle) != page; })) << "the browser did not open";
+    const auto toggle = colourAt(kitsToggle);
+    pump(200);
+
+    if (full) {
+        display->key(XK_Tab);
+        EXPECT_TRUE(eventually([&] { return colourAt(soundsToggle) == toggle && colourAt(kitsToggle) != toggle; }))
+            << "Tab did not reach the browser";
+    }
+    display->key(XK_Escape);
+    EXPECT_TRUE(eventually([&] { return colourAt(kitsToggle) == page; })) << "Esc did not reach the browser";
 }
 
 TEST_P(Vst3Editor, StateSurvivesWithTheEditorOpen)
