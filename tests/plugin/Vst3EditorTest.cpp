@@ -2,6 +2,8 @@
 // thread keeps playing notes.
 #include "Bundles.h"
 #include "HostDisplay.h"
+#include "LoopbackHttpServer.h"
+#include "StalledListener.h"
 #include "platform/UserDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <iostream>
 #include <map>
 #include <set>
 #include <thread>
@@ -378,6 +381,46 @@ TEST_P(Vst3Editor, BrowserFromTheMainMenuTakesTheKeys)
     }
     display->key(XK_Escape);
     EXPECT_TRUE(eventually([&] { return colourAt(kitsToggle) == page; })) << "Esc did not reach the browser";
+}
+
+// A host closes the editor while its update fetch hangs, in the connect or waiting for an
+// answer: the close does not wait for the network. (The module is unloaded when each test
+// ends, with the let-go fetch still running in it.)
+TEST_P(Vst3Editor, ClosingWhileTheUpdateFetchHangsDoesNotWait)
+{
+    LoopbackHttpServer silent([](const std::string&) { return LoopbackHttpServer::Reply { {}, true }; });
+    StalledListener unreachable;
+    const auto updateSettings = zarvo::platform::userApplicationDataFolder().getChildFile("Orvane Bramwyn/Update Check.json");
+    // The editor writes its width to the interface settings when it closes: in memory, so
+    // a busy disk's flush is not timed along with the close.
+    const auto memory = juce::File("/dev/shm").isDirectory() ? juce::File("/dev/shm") : juce::File::getSpecialLocation(juce::File::tempDirectory);
+    const auto settingsFolder = memory.getNonexistentChildFile("zarvo-settings", "");
+    settingsFolder.createDirectory();
+    ::setenv("ZARVO_DRUMS_TEST_DATA_DIR", settingsFolder.getFullPathName().toRawUTF8(), 1);
+    ::unsetenv("ORVANEBRAMWYN_NO_UPDATE_CHECK");
+    for (const bool connecting : { false, true }) {
+        SCOPED_TRACE(connecting ? "never accepts" : "never answers");
+        updateSettings.deleteFile(); // a fetch is due
+        const auto url = connecting ? unreachable.url("/updates.json") : silent.url("/updates.json");
+        ::setenv("ORVANEBRAMWYN_UPDATE_URL", url.c_str(), 1);
+        const int requests = silent.requestCount();
+        ASSERT_NE(openEditor(), nullptr);
+        EXPECT_TRUE(eventually([&] { return connecting ? unreachable.waitingClients() > 0 : silent.requestCount() > requests; }))
+            << "no fetch hangs";
+        window->clearContentComponent();
+        pump(100);
+        window.reset();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        editor.reset();
+        const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+        std::cout << "closing the editor took " << elapsed << " ms\n";
+        EXPECT_LT(elapsed, 100.0);
+        EXPECT_TRUE(audioFlows());
+    }
+    ::setenv("ORVANEBRAMWYN_NO_UPDATE_CHECK", "1", 1);
+    ::unsetenv("ORVANEBRAMWYN_UPDATE_URL");
+    ::unsetenv("ZARVO_DRUMS_TEST_DATA_DIR");
+    settingsFolder.deleteRecursively();
 }
 
 TEST_P(Vst3Editor, StateSurvivesWithTheEditorOpen)
