@@ -265,6 +265,9 @@ void Browser::List::mouseDown(const juce::MouseEvent& e)
 
 void Browser::List::mouseDoubleClick(const juce::MouseEvent& e)
 {
+    // A right double click is two right clicks: it changes nothing either.
+    if (e.mods.isPopupMenu())
+        return;
     const int r = browser.rowAt(e.getPosition().y);
     if (browser.isItemRow(r))
         browser.loadRow(r);
