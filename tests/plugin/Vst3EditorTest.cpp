@@ -355,6 +355,16 @@ TEST_P(Vst3FullEditor, PageTabsSwitchEveryPageWhileNotesPlay)
 // of the browser's header strip: at x 1140 on the KITS tab, 864 on the SOUNDS tab.
 TEST_P(Vst3Editor, BrowserFromTheMainMenuTakesTheKeys)
 {
+    // The red theme (an earlier test may have left the module in another), where the
+    // toggle's colour differs from the page's beneath it.
+    {
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        settingsFile().getParentDirectory().createDirectory();
+        juce::PropertiesFile settings(settingsFile(), options);
+        settings.setValue("theme", "red");
+        ASSERT_TRUE(settings.save());
+    }
     ASSERT_NE(openEditor(), nullptr);
     const bool full = GetParam().parameters == fullEdition.parameters;
     if (full) {
