@@ -12,40 +12,24 @@ juce::PopupMenu PluginEditor::buildChannelMenu(int channel)
         header << " " << ui::separatorDot << " " << ui::toUpperAscii(name);
     menu.addSectionHeader(header);
     if (!zarvo::edition::single && page != channel + 1)
-        menu.addItem(showChannelItem, "Show channel " + juce::String(channel + 1));
-    menu.addItem(playItem, "Play");
-    menu.addItem(renameItem, "Rename channel...");
+        menu.addItem("Show channel " + juce::String(channel + 1),
+                     whenChosen([channel](PluginEditor& e) { e.showPage(channel + 1); }));
+    menu.addItem("Play", whenChosen([channel](PluginEditor& e) { e.processor.requestTrigger(channel); }));
+    menu.addItem("Rename channel...", whenChosen([channel](PluginEditor& e) { e.content->renameChannel(e.page, channel); }));
     menu.addSeparator();
-    menu.addItem(browseChannelSounds, "Browse sounds...");
-    menu.addItem(randomItem, zarvo::edition::single ? "Random sound" : "Random channel");
-    menu.addItem(copyItem, "Copy channel");
-    menu.addItem(pasteItem, "Paste channel");
-    menu.addItem(initChannelItem, "Init channel");
+    menu.addItem("Browse sounds...", whenChosen([channel](PluginEditor& e) { e.openBrowser(true, channel); }));
+    menu.addItem(zarvo::edition::single ? "Random sound" : "Random channel",
+                 whenChosen([channel](PluginEditor& e) { e.randomChannel(channel); }));
+    menu.addItem("Copy channel", whenChosen([channel](PluginEditor& e) { e.copyChannel(channel); }));
+    menu.addItem("Paste channel", whenChosen([channel](PluginEditor& e) { e.pasteChannel(channel); }));
+    menu.addItem("Init channel", whenChosen([channel](PluginEditor& e) { e.initChannel(channel); }));
     return menu;
-}
-
-void PluginEditor::handleChannelMenuItem(int channel, int item)
-{
-    switch (item) {
-    case showChannelItem: showPage(channel + 1); break;
-    case playItem: processor.requestTrigger(channel); break;
-    case renameItem: content->renameChannel(page, channel); break;
-    case browseChannelSounds: openBrowser(true, channel); break;
-    case randomItem: randomChannel(channel); break;
-    case copyItem: copyChannel(channel); break;
-    case pasteItem: pasteChannel(channel); break;
-    case initChannelItem: initChannel(channel); break;
-    default: break;
-    }
 }
 
 void PluginEditor::showChannelMenu(int channel, juce::Component* target)
 {
     auto menu = buildChannelMenu(channel);
-    popup(menu, target, [safe = juce::Component::SafePointer<PluginEditor>(this), channel](int item) {
-        if (safe != nullptr)
-            safe->handleChannelMenuItem(channel, item);
-    });
+    popup(menu, target, {});
 }
 
 void PluginEditor::initChannel(int channel)

@@ -9,56 +9,45 @@ juce::PopupMenu PluginEditor::buildMainMenu()
     using orvanebramwyn::UpdateCheck;
     juce::PopupMenu menu;
     if constexpr (zarvo::edition::single) {
-        menu.addItem(browseSoundsItem, "Browse sounds");
-        menu.addItem(initSoundItem, "Init sound");
+        menu.addItem("Browse sounds", whenChosen([](PluginEditor& e) { e.openBrowser(true, 0); }));
+        menu.addItem("Init sound", whenChosen([](PluginEditor& e) { e.initSound(); }));
     } else {
-        menu.addItem(browseKits, "Browse kits and sounds");
-        menu.addItem(saveKit, "Save to USER bank...");
-        menu.addItem(initKitItem, "Init kit");
-        menu.addItem(importItem, "Import .nd2p or .nd2_bank...");
+        menu.addItem("Browse kits and sounds",
+                     whenChosen([](PluginEditor& e) { e.openBrowser(false, juce::jlimit(0, 5, e.page - 1)); }));
+        menu.addItem("Save to USER bank...", whenChosen([](PluginEditor& e) { e.saveToUserBank(); }));
+        menu.addItem("Init kit", whenChosen([](PluginEditor& e) { e.initKit(); }));
+        menu.addItem("Import .nd2p or .nd2_bank...", whenChosen([](PluginEditor& e) { e.chooseImportFile(); }));
     }
     menu.addSeparator();
-    menu.addItem(undoItem, "Undo", processor.canUndo());
-    menu.addItem(redoItem, "Redo", processor.canRedo());
+    menu.addItem("Undo", processor.canUndo(), false, whenChosen([](PluginEditor& e) { e.processor.undo(); }));
+    menu.addItem("Redo", processor.canRedo(), false, whenChosen([](PluginEditor& e) { e.processor.redo(); }));
     menu.addSeparator();
     menu.addSectionHeader(juce::String(zarvo::edition::productName) + " " + zarvo::edition::productVersion);
     if (availableUpdate.isNotEmpty())
-        menu.addItem(downloadUpdate, "Download version " + availableUpdate);
-    menu.addItem(checkForUpdates, "Check for updates", true, UpdateCheck::isEnabled());
-    menu.addItem(openSite, "Open " + UpdateCheck::siteUrl().getDomain());
+        menu.addItem("Download version " + availableUpdate, whenChosen([](PluginEditor& e) { e.openDownloadPage(); }));
+    menu.addItem("Check for updates", true, UpdateCheck::isEnabled(), whenChosen([](PluginEditor& e) {
+                     UpdateCheck::setEnabled(!UpdateCheck::isEnabled());
+                     e.startUpdateCheck();
+                 }));
+    // Only the build's own address ever reaches the system browser.
+    menu.addItem("Open " + UpdateCheck::siteUrl().getDomain(),
+                 whenChosen([](PluginEditor&) { UpdateCheck::siteUrl().launchInDefaultBrowser(); }));
     return menu;
 }
 
-void PluginEditor::handleMainMenuItem(int item)
+std::function<void()> PluginEditor::whenChosen(std::function<void(PluginEditor&)> action)
 {
-    using orvanebramwyn::UpdateCheck;
-    switch (item) {
-    case browseKits: openBrowser(false, juce::jlimit(0, 5, page - 1)); break;
-    case browseSoundsItem: openBrowser(true, 0); break;
-    case saveKit: saveToUserBank(); break;
-    case initKitItem: initKit(); break;
-    case initSoundItem: initSound(); break;
-    case importItem: chooseImportFile(); break;
-    case undoItem: processor.undo(); break;
-    case redoItem: processor.redo(); break;
-    case downloadUpdate: openDownloadPage(); break;
-    case checkForUpdates:
-        UpdateCheck::setEnabled(!UpdateCheck::isEnabled());
-        startUpdateCheck();
-        break;
-    // Only the build's own address ever reaches the system browser.
-    case openSite: UpdateCheck::siteUrl().launchInDefaultBrowser(); break;
-    default: break;
-    }
+    // A menu item acts after its menu has gone, perhaps after the editor has too.
+    return [safe = juce::Component::SafePointer<PluginEditor>(this), action = std::move(action)] {
+        if (safe != nullptr)
+            action(*safe);
+    };
 }
 
 void PluginEditor::showMainMenu(juce::Component* target)
 {
     auto menu = buildMainMenu();
-    popup(menu, target, [safe = juce::Component::SafePointer<PluginEditor>(this)](int item) {
-        if (safe != nullptr)
-            safe->handleMainMenuItem(item);
-    });
+    popup(menu, target, {});
 }
 
 void PluginEditor::popup(juce::PopupMenu& menu, juce::Component* target, std::function<void(int)> onResult)

@@ -85,39 +85,14 @@ public:
     juce::String getAvailableUpdate() const { return availableUpdate; }
     void setAvailableUpdate(const juce::String& version) { availableUpdate = version; }
 
-    // Menus, built afresh on each opening. Their items carry ids; choosing one runs
-    // the matching handler, which tests call directly.
-    enum MainMenuItem {
-        browseKits = 1,
-        saveKit,
-        initKitItem,
-        importItem,
-        undoItem,
-        redoItem,
-        downloadUpdate,
-        checkForUpdates,
-        openSite,
-        browseSoundsItem, // Single edition
-        initSoundItem,    // Single edition
-    };
-    enum ChannelMenuItem {
-        showChannelItem = 1,
-        playItem,
-        renameItem,
-        browseChannelSounds,
-        randomItem,
-        copyItem,
-        pasteItem,
-        initChannelItem,
-    };
+    // Menus, built afresh on each opening. Each item carries its own action, run when it
+    // is chosen (after the menu has gone); there is no menu-wide handler.
     juce::PopupMenu buildMainMenu();
     juce::PopupMenu buildChannelMenu(int channel);
-    void handleMainMenuItem(int item);
-    void handleChannelMenuItem(int channel, int item);
     void showMainMenu(juce::Component* target);
     void showChannelMenu(int channel, juce::Component* target);
     // Shows a menu below the target (the content when none) in the editor's look; the
-    // callback gets the chosen id, 0 when dismissed.
+    // callback, when given, gets the chosen id, 0 when dismissed.
     void popup(juce::PopupMenu& menu, juce::Component* target, std::function<void(int)> onResult);
     void initKit();
     void initSound();
@@ -158,6 +133,8 @@ public:
     Content& getContent() { return *content; }
 
 private:
+    // A menu item's action: runs on this editor when it still exists.
+    std::function<void()> whenChosen(std::function<void(PluginEditor&)> action);
     void fillActions();
     ui::BrowserActions makeBrowserActions();
     int storedWidth() const;

@@ -44,7 +44,12 @@ std::unique_ptr<juce::AlertWindow> PluginEditor::createSaveDialog()
 
     const auto kitName = processor.getKitName();
     dialog->addTextEditor("name", kitName != kInitKitName ? kitName : "KIT " + juce::String(defaultSlot + 1), "Name");
-    colourNameField(*dialog->getTextEditor("name"));
+    auto& nameField = *dialog->getTextEditor("name");
+    colourNameField(nameField);
+    // The name takes the keys whenever the window gets them (first in its focus order),
+    // all of it selected, so typing replaces it and Return saves.
+    nameField.setExplicitFocusOrder(1);
+    nameField.setSelectAllWhenFocused(true);
 
     juce::StringArray slots;
     for (int slot = 0; slot < UserBank::numSlots; ++slot)
@@ -74,6 +79,7 @@ void PluginEditor::saveToUserBank()
         safe->storeKitInSlot(slot, name);
     };
     dialog->enterModalState(true, juce::ModalCallbackFunction::create(std::move(onClose)), true);
+    dialog->getTextEditor("name")->grabKeyboardFocus();
 }
 
 bool PluginEditor::storeKitInSlot(int slot, const juce::String& nameText)

@@ -120,6 +120,11 @@ public:
     void mouseExit(const juce::MouseEvent& e) override;
     bool keyPressed(const juce::KeyPress& key) override;
     void lookAndFeelChanged() override;
+    // While the browser shows, it keeps the keyboard when the window around it takes it
+    // back. On X a window may hear only later that it has the keyboard again (after a
+    // menu closed, when the next key arrives): by then the browser has taken it, and the
+    // window hands it to itself.
+    void focusLost(FocusChangeType cause) override;
     juce::String getTooltip() override;
     juce::String tooltipAt(juce::Point<int> p) const;
 

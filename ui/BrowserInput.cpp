@@ -91,6 +91,16 @@ void Browser::chooseChannel(int newChannel)
     repaint();
 }
 
+void Browser::focusLost(FocusChangeType)
+{
+    // Taken back at once, so the key that comes with the window's news still reaches the
+    // browser. Only from an ancestor: a component of its own that wants the keyboard
+    // keeps it, and with none focused the keyboard has gone to another program.
+    auto* focused = getCurrentlyFocusedComponent();
+    if (focused != nullptr && focused->isParentOf(this) && isShowing())
+        grabKeyboardFocus();
+}
+
 bool Browser::keyPressed(const juce::KeyPress& key)
 {
     const int code = key.getKeyCode();
@@ -255,6 +265,9 @@ void Browser::List::mouseDown(const juce::MouseEvent& e)
 
 void Browser::List::mouseDoubleClick(const juce::MouseEvent& e)
 {
+    // A right double click is two right clicks: it changes nothing either.
+    if (e.mods.isPopupMenu())
+        return;
     const int r = browser.rowAt(e.getPosition().y);
     if (browser.isItemRow(r))
         browser.loadRow(r);

@@ -1,6 +1,6 @@
 #include "editor/update/UpdateCheck.h"
 
-#include "editor/update/UpdateCheckFetcher.h"
+#include "editor/update/UpdateFetches.h"
 #include "platform/Environment.h"
 #include "platform/UserDataFolder.h"
 
@@ -23,8 +23,20 @@ UpdateCheck::UpdateCheck(juce::String product, juce::String version)
 
 UpdateCheck::~UpdateCheck()
 {
-    fetcher.reset();
+    releaseFetch();
     cancelPendingUpdate();
+}
+
+void UpdateCheck::releaseFetch()
+{
+    if (handOver == nullptr)
+        return;
+    {
+        const juce::ScopedLock scope { handOver->lock };
+        handOver->check = nullptr;
+    }
+    handOver.reset();
+    Fetches::instance().released();
 }
 
 void UpdateCheck::start(Callback callback)
@@ -48,10 +60,10 @@ void UpdateCheck::start(Callback callback)
         }
     }
     if (fetchNow) {
-        // The old fetch is stopped outside the settings lock: its thread may wait for it.
-        fetcher.reset();
-        fetcher = std::make_unique<Fetcher>(*this);
-        fetcher->startThread();
+        releaseFetch();
+        handOver = std::make_shared<HandOver>();
+        handOver->check = this;
+        Fetches::instance().start(handOver);
     }
     onNewVersion = std::move(callback);
     handleManifest(settings.latest);
@@ -59,21 +71,29 @@ void UpdateCheck::start(Callback callback)
 
 void UpdateCheck::handleAsyncUpdate()
 {
+    if (handOver == nullptr)
+        return;
     juce::var manifest;
     {
-        const juce::ScopedLock scope { lock };
-        manifest = pendingManifest;
+        const juce::ScopedLock scope { handOver->lock };
+        manifest = handOver->manifest;
     }
     handleManifest(manifest);
 }
 
-void UpdateCheck::deliver(const juce::var& manifest)
+void UpdateCheck::HandOver::deliver(const juce::var& accepted)
 {
-    {
-        const juce::ScopedLock scope { lock };
-        pendingManifest = manifest;
-    }
-    triggerAsyncUpdate();
+    const juce::ScopedLock scope { lock };
+    if (check == nullptr)
+        return;
+    manifest = accepted;
+    check->triggerAsyncUpdate();
+}
+
+bool UpdateCheck::HandOver::isReleased()
+{
+    const juce::ScopedLock scope { lock };
+    return check == nullptr;
 }
 
 void UpdateCheck::handleManifest(const juce::var& manifest)
@@ -90,7 +110,7 @@ void UpdateCheck::handleManifest(const juce::var& manifest)
 
 bool UpdateCheck::isFetching() const
 {
-    return fetcher != nullptr && fetcher->isThreadRunning();
+    return handOver != nullptr && handOver->running;
 }
 
 juce::URL UpdateCheck::downloadPageUrl() const

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,8 +17,10 @@ namespace orvanebramwyn {
 // in "Update Check.json", which every instance of both editions shares. A version
 // newer than the running one is reported once to a callback on the message thread.
 //
-// Construct, start and destroy on the message thread. The destructor cancels a fetch
-// in progress and waits for its thread.
+// Construct, start and destroy on the message thread. The fetch itself belongs to the
+// process-wide UpdateCheck::Fetches, not to the check: destroying a check lets go of its
+// fetch, which is then broken off elsewhere, so closing an editor never waits for the
+// network.
 class UpdateCheck : public juce::AsyncUpdater {
 public:
     using Callback = std::function<void(const juce::String&)>;
@@ -25,6 +28,9 @@ public:
     static constexpr int connectTimeoutMs = 5000;
     static constexpr int maxRedirects = 3;
     static constexpr int maxManifestBytes = 65536;
+    // The longest a fetch lasts in all, however slowly its reply arrives.
+    static constexpr int maxFetchMs = 30000;
+    // The longest the end of the module waits for fetches still running.
     static constexpr int stopTimeoutMs = 6000;
     // After an attempt, the next one waits an hour; after a success, a day.
     static constexpr juce::int64 retryDelayMs = 3600000;
@@ -51,6 +57,8 @@ public:
     };
 
     class Fetcher;
+    class Fetches;
+    struct HandOver;
 
     // Stores both; no fetch and no file access.
     UpdateCheck(juce::String productId, juce::String currentVersion);
@@ -72,7 +80,7 @@ public:
     // running version and not already reported by this check.
     void handleManifest(const juce::var& manifest);
 
-    // Whether a fetch thread of this check is still running.
+    // Whether the fetch this check started is still running.
     bool isFetching() const;
 
     // The product's download page: the site address + "/" + product id + ".html".
@@ -107,15 +115,29 @@ public:
     static juce::var sanitiseManifest(const juce::var& manifest);
 
 private:
-    void deliver(const juce::var& manifest);
+    // Lets go of the fetch this check started, if any: it no longer reports here.
+    void releaseFetch();
 
     const juce::String productId;
     const juce::String currentVersion;
     Callback onNewVersion;
     juce::String lastReported;
-    std::unique_ptr<Fetcher> fetcher;
+    std::shared_ptr<HandOver> handOver; // shared with the running fetch, if any
+};
+
+// What a check and the fetch it started share. The fetch may outlive the check (an
+// editor closes while it runs), so it reaches the check only through this, under the lock.
+struct UpdateCheck::HandOver {
     juce::CriticalSection lock;
-    juce::var pendingManifest;
+    UpdateCheck* check = nullptr; // null once the check let go
+    juce::var manifest;           // the accepted manifest, for the check's message-thread end
+    std::atomic<bool> running { true };
+
+    // Stores the manifest and wakes the check on the message thread; nothing when the
+    // check let go.
+    void deliver(const juce::var& accepted);
+    // Whether the check let go.
+    bool isReleased();
 };
 
 } // namespace orvanebramwyn

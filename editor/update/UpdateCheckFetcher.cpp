@@ -7,37 +7,43 @@
 
 namespace orvanebramwyn {
 
-UpdateCheck::Fetcher::Fetcher(UpdateCheck& checkThatOwnsThis)
-    : juce::Thread("Orvane Bramwyn update check"), owner(checkThatOwnsThis)
+UpdateCheck::Fetcher::Fetcher(std::shared_ptr<HandOver> shared, std::function<void()> whenEnded)
+    : juce::Thread("Orvane Bramwyn update check"), handOver(std::move(shared)), onEnded(std::move(whenEnded))
 {
 }
 
 UpdateCheck::Fetcher::~Fetcher()
 {
+    // Fetches deletes a fetcher only after its thread ended (or after the bounded wait at
+    // the end of the module, where this is the last resort).
+    stopThread(0);
+}
+
+void UpdateCheck::Fetcher::cancel()
+{
     signalThreadShouldExit();
-    {
-        // Breaks off a connection or read in progress, so the wait is normally short.
-        const juce::ScopedLock scope { lock };
-        if (activeStream != nullptr)
-            activeStream->cancel();
-    }
-    stopThread(stopTimeoutMs);
+    const juce::ScopedLock scope { lock };
+    if (activeStream != nullptr)
+        activeStream->cancel();
 }
 
 void UpdateCheck::Fetcher::run()
 {
     const auto manifest = sanitiseManifest(fetchManifest());
-    if (manifest.isVoid() || threadShouldExit())
-        return;
-    {
-        const juce::ScopedLock scope { settingsLock() };
-        Settings settings;
-        settings.load();
-        settings.nextCheck = juce::Time::currentTimeMillis() + refreshDelayMs;
-        settings.latest = manifest;
-        settings.save();
+    if (!manifest.isVoid() && !threadShouldExit()) {
+        {
+            const juce::ScopedLock scope { settingsLock() };
+            Settings settings;
+            settings.load();
+            settings.nextCheck = juce::Time::currentTimeMillis() + refreshDelayMs;
+            settings.latest = manifest;
+            settings.save();
+        }
+        handOver->deliver(manifest);
     }
-    owner.deliver(manifest);
+    handOver->running = false;
+    if (onEnded)
+        onEnded();
 }
 
 juce::var UpdateCheck::Fetcher::fetchManifest()
@@ -84,7 +90,7 @@ std::optional<juce::MemoryBlock> UpdateCheck::Fetcher::readBody(juce::WebInputSt
         body.append(chunk, static_cast<size_t>(got));
     }
     // A transfer that broke off or was cancelled leaves an incomplete body.
-    if (stream.isError() || body.isEmpty() || body.getSize() > maxManifestBytes)
+    if (stream.isError() || body.isEmpty() || body.getSize() > maxManifestBytes || threadShouldExit())
         return {};
     return body;
 }

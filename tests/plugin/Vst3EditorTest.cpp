@@ -2,13 +2,18 @@
 // thread keeps playing notes.
 #include "Bundles.h"
 #include "HostDisplay.h"
+#include "LoopbackHttpServer.h"
+#include "StalledListener.h"
 #include "platform/UserDataFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <iostream>
 #include <map>
 #include <set>
 #include <thread>
@@ -342,6 +347,90 @@ TEST_P(Vst3FullEditor, PageTabsSwitchEveryPageWhileNotesPlay)
     closeEditor();
     ASSERT_NE(openEditor(), nullptr);
     EXPECT_EQ(litTab(4), 4);
+}
+
+// The browser opened from the main menu takes the keyboard in a host too, where the
+// editor sits in the host's window: Esc (and, with two tabs, Tab) reach it without a
+// click inside it first. Seen on screen through the PREVIEW toggle, the one filled box
+// of the browser's header strip: at x 1140 on the KITS tab, 864 on the SOUNDS tab.
+TEST_P(Vst3Editor, BrowserFromTheMainMenuTakesTheKeys)
+{
+    // The red theme (an earlier test may have left the module in another), where the
+    // toggle's colour differs from the page's beneath it.
+    {
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        settingsFile().getParentDirectory().createDirectory();
+        juce::PropertiesFile settings(settingsFile(), options);
+        settings.setValue("theme", "red");
+        ASSERT_TRUE(settings.save());
+    }
+    ASSERT_NE(openEditor(), nullptr);
+    const bool full = GetParam().parameters == fullEdition.parameters;
+    if (full) {
+        click(tabPoint(1, 0, 10)); // a channel page: the page area starts at 138
+        ASSERT_TRUE(eventually([&] { return litTab(0) == 1 || litTab(1) == 1; }));
+    }
+    const juce::Point<int> kitsToggle { 1180, 138 + 35 }, soundsToggle { 904, 138 + 35 };
+    const auto page = colourAt(kitsToggle);
+
+    click({ 55, 22 }); // MENU
+    pump(500);
+    const auto item = onScreen({ 90, 44 + 2 + 12 }); // its first item, on top of the page
+    display->move(item.x, item.y);
+    pump(300);
+    display->click(item.x, item.y);
+    ASSERT_TRUE(eventually([&] { return colourAt(kitsToggle) != page; })) << "the browser did not open";
+    const auto toggle = colourAt(kitsToggle);
+    pump(200);
+
+    if (full) {
+        display->key(XK_Tab);
+        EXPECT_TRUE(eventually([&] { return colourAt(soundsToggle) == toggle && colourAt(kitsToggle) != toggle; }))
+            << "Tab did not reach the browser";
+    }
+    display->key(XK_Escape);
+    EXPECT_TRUE(eventually([&] { return colourAt(kitsToggle) == page; })) << "Esc did not reach the browser";
+}
+
+// A host closes the editor while its update fetch hangs, in the connect or waiting for an
+// answer: the close does not wait for the network. (The module is unloaded when each test
+// ends, with the let-go fetch still running in it.)
+TEST_P(Vst3Editor, ClosingWhileTheUpdateFetchHangsDoesNotWait)
+{
+    LoopbackHttpServer silent([](const std::string&) { return LoopbackHttpServer::Reply { {}, true }; });
+    StalledListener unreachable;
+    const auto updateSettings = zarvo::platform::userApplicationDataFolder().getChildFile("Orvane Bramwyn/Update Check.json");
+    // The editor writes its width to the interface settings when it closes: in memory, so
+    // a busy disk's flush is not timed along with the close.
+    const auto memory = juce::File("/dev/shm").isDirectory() ? juce::File("/dev/shm") : juce::File::getSpecialLocation(juce::File::tempDirectory);
+    const auto settingsFolder = memory.getNonexistentChildFile("zarvo-settings", "");
+    settingsFolder.createDirectory();
+    ::setenv("ZARVO_DRUMS_TEST_DATA_DIR", settingsFolder.getFullPathName().toRawUTF8(), 1);
+    ::unsetenv("ORVANEBRAMWYN_NO_UPDATE_CHECK");
+    for (const bool connecting : { false, true }) {
+        SCOPED_TRACE(connecting ? "never accepts" : "never answers");
+        updateSettings.deleteFile(); // a fetch is due
+        const auto url = connecting ? unreachable.url("/updates.json") : silent.url("/updates.json");
+        ::setenv("ORVANEBRAMWYN_UPDATE_URL", url.c_str(), 1);
+        const int requests = silent.requestCount();
+        ASSERT_NE(openEditor(), nullptr);
+        EXPECT_TRUE(eventually([&] { return connecting ? unreachable.waitingClients() > 0 : silent.requestCount() > requests; }))
+            << "no fetch hangs";
+        window->clearContentComponent();
+        pump(100);
+        window.reset();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        editor.reset();
+        const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+        std::cout << "closing the editor took " << elapsed << " ms\n";
+        EXPECT_LT(elapsed, 100.0);
+        EXPECT_TRUE(audioFlows());
+    }
+    ::setenv("ORVANEBRAMWYN_NO_UPDATE_CHECK", "1", 1);
+    ::unsetenv("ORVANEBRAMWYN_UPDATE_URL");
+    ::unsetenv("ZARVO_DRUMS_TEST_DATA_DIR");
+    settingsFolder.deleteRecursively();
 }
 
 TEST_P(Vst3Editor, StateSurvivesWithTheEditorOpen)

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 
 namespace testsupport {
 
@@ -91,15 +93,40 @@ HostDisplay::Pixels HostDisplay::capture(int x, int y, int width, int height) co
     return pixels;
 }
 
-void HostDisplay::click(int x, int y) const
+void HostDisplay::click(int x, int y, unsigned int button) const
 {
     if (display == nullptr)
         return;
     auto* d = asDisplay(display);
     XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
-    XTestFakeButtonEvent(d, 1, True, CurrentTime);
-    XTestFakeButtonEvent(d, 1, False, 30);
-    XFlush(d);
+    XTestFakeButtonEvent(d, button, True, CurrentTime);
+    XSync(d, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    XTestFakeButtonEvent(d, button, False, CurrentTime);
+    XSync(d, False);
+}
+
+void HostDisplay::move(int x, int y) const
+{
+    if (display == nullptr)
+        return;
+    XTestFakeMotionEvent(asDisplay(display), -1, x, y, CurrentTime);
+    XFlush(asDisplay(display));
+}
+
+void HostDisplay::key(unsigned long keysym) const
+{
+    if (display == nullptr)
+        return;
+    auto* d = asDisplay(display);
+    const auto code = XKeysymToKeycode(d, static_cast<KeySym>(keysym));
+    if (code == 0)
+        return;
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XSync(d, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    XSync(d, False);
 }
 
 } // namespace testsupport

@@ -43,9 +43,14 @@ public:
     // What the screen shows in a rectangle of root-window coordinates (clipped to the screen).
     Pixels capture(int x, int y, int width, int height) const;
 
-    // A left click at a screen position through the XTEST extension, as a user's mouse
-    // would make it; the events reach whichever window is under the pointer.
-    void click(int x, int y) const;
+    // A click at a screen position through the XTEST extension, as a user's mouse would
+    // make it (button 1 left, 3 right); the events reach whichever window is under the pointer.
+    void click(int x, int y, unsigned int button = 1) const;
+    // Moves the pointer there, as a user's mouse would, without clicking.
+    void move(int x, int y) const;
+    // A key pressed and released through XTEST (an X keysym, e.g. XK_Tab), as a keyboard
+    // would send it: it goes to whichever window has the input focus.
+    void key(unsigned long keysym) const;
 
 private:
     void* display = nullptr;

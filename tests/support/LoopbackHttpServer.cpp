@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -19,16 +20,19 @@ bool readable(int fd, int timeoutMs)
     return ::poll(&entry, 1, timeoutMs) > 0;
 }
 
-void sendAll(int fd, const std::string& bytes)
+bool sendAll(int fd, const char* bytes, size_t size)
 {
     size_t sent = 0;
-    while (sent < bytes.size()) {
-        const auto n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    while (sent < size) {
+        const auto n = ::send(fd, bytes + sent, size - sent, MSG_NOSIGNAL);
         if (n <= 0)
-            return;
+            return false;
         sent += static_cast<size_t>(n);
     }
+    return true;
 }
+
+bool sendAll(int fd, const std::string& bytes) { return sendAll(fd, bytes.data(), bytes.size()); }
 
 // The path of a GET request line, read up to the blank line that ends the head.
 std::string readRequestPath(int fd)
@@ -104,9 +108,28 @@ void LoopbackHttpServer::answer(int connection)
         ++requests;
     }
     changed.notify_all();
-    sendAll(connection, reply.bytes);
+    if (reply.bytesPerSecond > 0) {
+        const auto headEnd = reply.bytes.find("\r\n\r\n");
+        const auto body = headEnd == std::string::npos ? 0 : headEnd + 4;
+        if (sendAll(connection, reply.bytes.substr(0, body)))
+            trickleOut(connection, reply.bytes.substr(body), reply.bytesPerSecond);
+    } else {
+        sendAll(connection, reply.bytes);
+    }
     if (reply.keepOpen)
         waitForClose(connection);
+}
+
+// Ten small pieces a second, until everything is sent, the client goes or the server stops.
+void LoopbackHttpServer::trickleOut(int connection, const std::string& bytes, int bytesPerSecond)
+{
+    const size_t piece = static_cast<size_t>(std::max(1, bytesPerSecond / 10));
+    for (size_t sent = 0; sent < bytes.size() && !stopping; sent += piece) {
+        const auto size = std::min(piece, bytes.size() - sent);
+        if (!sendAll(connection, bytes.data() + sent, size))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 }
 
 void LoopbackHttpServer::waitForClose(int connection)
@@ -122,6 +145,13 @@ LoopbackHttpServer::Reply LoopbackHttpServer::withHeaders(const std::string& hea
                                                           bool keepOpen)
 {
     return { head + "Connection: close\r\n\r\n" + body, keepOpen };
+}
+
+LoopbackHttpServer::Reply LoopbackHttpServer::trickle(const std::string& body, int bytesPerSecond)
+{
+    auto reply = status(200, body);
+    reply.bytesPerSecond = bytesPerSecond;
+    return reply;
 }
 
 LoopbackHttpServer::Reply LoopbackHttpServer::status(int code, const std::string& body)

@@ -16,6 +16,7 @@ public:
     struct Reply {
         std::string bytes;     // sent as they stand; empty sends nothing
         bool keepOpen = false; // after sending, wait for the client to close
+        int bytesPerSecond = 0; // above 0: the bytes after the head trickle out this slowly
     };
     using Handler = std::function<Reply(const std::string& path)>;
 
@@ -36,11 +37,14 @@ public:
     static Reply status(int code, const std::string& body);
     static Reply redirect(const std::string& location);
     static Reply withHeaders(const std::string& head, const std::string& body, bool keepOpen);
+    // A 200 reply announcing the body's length whose body then trickles out.
+    static Reply trickle(const std::string& body, int bytesPerSecond);
 
 private:
     void serve();
     void answer(int connection);
     void waitForClose(int connection);
+    void trickleOut(int connection, const std::string& bytes, int bytesPerSecond);
 
     Handler handler;
     int listener = -1;

@@ -1,3 +1,4 @@
+#include "ControlFixture.h"
 #include "UiTestSupport.h"
 
 #include "content/FactoryLibrary.h"
@@ -238,6 +239,48 @@ TEST_F(BrowserTest, LoadingHandsTheCursorSoundToTheEditor)
     EXPECT_EQ(loadedSound->name, sound.name);
     EXPECT_EQ(loadedSound->channel, 0);
     EXPECT_EQ(loadedSound->listIndex, r.soundIndex); // a factory sound passes its index
+}
+
+// The list's mouse: a click puts the cursor on the row and auditions it; the double click
+// it starts loads the row without auditioning it again; right clicks, single or double,
+// on the list or the browser, change nothing.
+TEST_F(BrowserTest, ListClicksAuditionDoubleClicksLoadAndRightClicksDoNothing)
+{
+    openSounds(0);
+    browser->setRoleFilter({});
+    const int first = browser->firstItemRow();
+    const int second = browser->nextItemRow(first, 1);
+    ASSERT_GE(second, 0);
+    auto at = [this](int r) { return juce::Point<float>(100.0f, static_cast<float>(row(r).y + row(r).height / 2)); };
+    auto& list = browser->getList();
+    uitest::Mouse mouse(list);
+    processor->stopPreview();
+
+    mouse.click(at(second));
+    EXPECT_EQ(browser->getCursorRow(), second);
+    EXPECT_TRUE(previewPending()) << "a click auditions";
+    EXPECT_FALSE(loadedSound.has_value());
+
+    processor->stopPreview();
+    mouse.down(at(second), uitest::Mouse::left(), 2);
+    mouse.up(at(second), uitest::Mouse::left(), 2);
+    list.mouseDoubleClick(mouse.event(at(second), uitest::Mouse::left(), 2));
+    EXPECT_FALSE(previewPending()) << "the double click auditioned again";
+    ASSERT_TRUE(loadedSound.has_value()) << "the double click did not load";
+    EXPECT_EQ(loadedSound->name, browser->getSounds()[static_cast<size_t>(row(second).soundIndex)].name);
+
+    loadedSound.reset();
+    const juce::ModifierKeys right(juce::ModifierKeys::rightButtonModifier);
+    mouse.click(at(first), right);
+    mouse.down(at(first), right, 2);
+    mouse.up(at(first), right, 2);
+    list.mouseDoubleClick(mouse.event(at(first), right, 2));
+    uitest::Mouse(*browser).click(browser->loadButtonArea().getCentre().toFloat(), right);
+    uitest::Mouse(*browser).click(browser->closeButtonArea().getCentre().toFloat(), right);
+    EXPECT_EQ(browser->getCursorRow(), second);
+    EXPECT_FALSE(previewPending());
+    EXPECT_FALSE(loadedSound.has_value());
+    EXPECT_EQ(closed, 0);
 }
 
 TEST_F(BrowserTest, TooltipsNameWhatAClickDoes)

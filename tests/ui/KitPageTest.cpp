@@ -1,6 +1,7 @@
 // The kit page and its channel columns. The Single edition never shows the page, but
 // it compiles it: the cases that need one channel run in both editions.
 #include "ControlFixture.h"
+#include "RepaintRecorder.h"
 #include "processor/Edition.h"
 #include "ui/Actions.h"
 #include "ui/Fonts.h"
@@ -8,6 +9,7 @@
 #include "ui/Theme.h"
 #include "ui/ValueTexts.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,19 @@ namespace row = zarvo::host::row;
 namespace param = zarvo::param;
 
 constexpr int waitForDelayedClick = ui::KitColumn::nameClickDelayMs + 250;
+
+// How many pixels of a rectangle of the image have exactly this colour.
+int pixelsOf(const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+{
+    int n = 0;
+    area = area.getIntersection(image.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += image.getPixelAt(x, y) == colour ? 1 : 0;
+    return n;
+}
+
+juce::Image snapshot(juce::Component& component) { return component.createComponentSnapshot(component.getLocalBounds()); }
 
 // A kit page at its size in the editor, with actions that record what they were asked.
 class KitPageTest : public uitest::ControlFixture {
@@ -341,7 +356,115 @@ TEST_F(KitPageTest, HitFlashBar)
     EXPECT_EQ(pixel(1, 300), ui::theme::colour(0)) << "1 px wide";
 }
 
+// A column repaints only what changed since it last painted: nothing at rest, the 6-px
+// flash bar alone for a hit, the whole column for its name, wave, note or state.
+TEST_F(KitPageTest, ColumnRefreshRepaintsOnlyWhatChanged)
+{
+    ui::KitColumn col(context, actions, 0);
+    col.setBounds(0, 0, 197, 714);
+    uitest::RepaintRecorder recorder(col);
+    using Areas = std::vector<juce::Rectangle<int>>;
+    const Areas whole { col.getLocalBounds() }, flashBar { { 0, 0, 197, 6 } };
+    col.refresh();
+    EXPECT_EQ(recorder.take(), whole) << "the first refresh paints the column";
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Areas expected;
+    };
+    const Step steps[] {
+        { "nothing", [] {}, {} },
+        { "a hit", [this] { context.hitFlashUntil[0] = juce::Time::getMillisecondCounterHiRes() + 60000.0; }, flashBar },
+        { "nothing while it flashes", [] {}, {} },
+        { "the flash ends", [this] { context.hitFlashUntil[0] = 0.0; }, flashBar },
+        { "another channel's hit", [this] { context.hitFlashUntil[1] = juce::Time::getMillisecondCounterHiRes() + 60000.0; }, {} },
+        { "the name", [this] { processor->setChannelName(0, "Kick"); }, whole },
+        { "the wave", [this] { preset(0, param::tone_wave, 7); }, whole },
+        { "the MIDI note", [this] { processor->setChannelSetting(ChannelSetting::midiNote, 0, 40); }, whole },
+        { "a knob", [this] { preset(0, param::tone_decay, 33); }, {} },
 #if !ZARVO_SINGLE_EDITION
+        { "muted", [this] { preset(0, row::mute, 1); }, whole },
+        { "silenced by another's solo instead", [this] { preset(0, row::mute, 0); preset(3, row::solo, 1); }, whole },
+#endif
+    };
+    for (const auto& step : steps) {
+        step.change();
+        col.refresh();
+        EXPECT_EQ(recorder.take(), step.expected) << step.what;
+    }
+}
+
+// Without a name, the wave's code and name stand where the name would be, in the wave
+// colour (palette 2); with one, the name is drawn there in palette 1 and the wave moves
+// top right, beside the number.
+TEST_F(KitPageTest, ColumnShowsTheWaveInPlaceOfAMissingName)
+{
+    auto& col = column(0);
+    const int w = col.getWidth();
+    const auto nameRow = col.nameArea().toNearestInt();
+    const float numberRight = ui::displayFont(92.0f, -0.02f).getStringWidthFloat("1") + 22.0f;
+    const auto topRight = juce::Rectangle<float>(numberRight, 26.0f, static_cast<float>(w) - 14.0f - numberRight, 33.0f).toNearestInt();
+    const auto name = ui::theme::colour(1), wave = ui::theme::colour(2);
+
+    processor->setChannelName(0, {});
+    auto image = snapshot(col);
+    const auto codeWidth = static_cast<int>(ui::displayFont(14.0f, 0.0f).getStringWidthFloat(ui::waveCode(valueOf(0, param::tone_wave))));
+    EXPECT_GT(pixelsOf(image, nameRow.withWidth(codeWidth + 6), wave), 10) << "the wave code";
+    EXPECT_GT(pixelsOf(image, nameRow.withTrimmedLeft(codeWidth + 6), wave), 10) << "the wave name";
+    EXPECT_EQ(pixelsOf(image, nameRow, name), 0);
+    EXPECT_EQ(pixelsOf(image, topRight, wave), 0) << "the wave is not also drawn top right";
+
+    processor->setChannelName(0, "Kick");
+    image = snapshot(col);
+    EXPECT_GT(pixelsOf(image, nameRow, name), 10) << "the name";
+    EXPECT_EQ(pixelsOf(image, nameRow, wave), 0);
+    EXPECT_GT(pixelsOf(image, topRight.withHeight(16), wave), 5) << "the wave code top right";
+    EXPECT_GT(pixelsOf(image, topRight.withTrimmedTop(17), wave), 5) << "the wave name top right";
+}
+
+#if !ZARVO_SINGLE_EDITION
+
+// MUTED and SOLO are filled badges (palette 1, the text in the column's background);
+// SILENT is only outlined, its text in palette 2 on the column's background.
+TEST_F(KitPageTest, MutedAndSoloBadgesAreFilledAndSilentIsOutlined)
+{
+    preset(1, row::solo, 1);
+    preset(2, row::mute, 1);
+    struct Case {
+        int channel;
+        const char* state;
+        bool filled;
+        juce::Colour background;
+    };
+    const Case cases[] {
+        { 0, "SILENT", false, ui::theme::colour(3) },
+        { 1, "SOLO", true, ui::theme::colour(0) },
+        { 2, "MUTED", true, ui::theme::colour(3) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        ASSERT_EQ(context.stateText(c.channel), c.state);
+        auto& col = column(c.channel);
+        const auto badge = col.badgeArea().toNearestInt();
+        ASSERT_FALSE(badge.isEmpty());
+        const auto image = snapshot(col);
+        const auto inside = badge.reduced(2);
+        const auto fill = ui::theme::colour(1);
+        if (c.filled) {
+            const int area = inside.getWidth() * inside.getHeight();
+            const int filled = pixelsOf(image, inside, fill);
+            EXPECT_GT(filled, area / 2) << "filled";
+            EXPECT_GT(area - filled, 20) << "the text shows";
+            EXPECT_GT(pixelsOf(image, inside, c.background), 0) << "text in the column's background";
+        } else {
+            EXPECT_EQ(pixelsOf(image, inside, fill), 0) << "not filled";
+            EXPECT_GT(pixelsOf(image, inside, c.background), inside.getWidth() * inside.getHeight() / 2);
+            EXPECT_EQ(image.getPixelAt(badge.getX(), badge.getCentreY()), ui::theme::colour(2)) << "the outline";
+            EXPECT_EQ(image.getPixelAt(badge.getRight() - 1, badge.getCentreY()), ui::theme::colour(2)) << "the outline";
+        }
+    }
+}
 
 TEST_F(KitPageTest, SilentColumnsAndStateBadges)
 {

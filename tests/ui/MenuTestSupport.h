@@ -43,6 +43,22 @@ inline int menuItemId(const juce::PopupMenu& menu, const juce::String& text)
     return 0;
 }
 
+// Chooses the item with this text as a user would: runs its action. False when the menu
+// has no such item, or it is disabled or has no action of its own.
+inline bool chooseItem(const juce::PopupMenu& menu, const juce::String& text)
+{
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();) {
+        const auto& item = it.getItem();
+        if (item.text != text)
+            continue;
+        if (!item.isEnabled || item.action == nullptr)
+            return false;
+        item.action();
+        return true;
+    }
+    return false;
+}
+
 // Takes the editor's message boxes instead of opening windows, in order.
 struct AlertCatcher {
     struct Alert {

@@ -38,15 +38,15 @@ TEST_F(Menus, MainMenuFollowsUndoRedoAndTheUpdateCheck)
                        "Undo (off)", "Redo (off)", "--", "# Zarvo Drums 0.9.0", "Check for updates [x]", openSite };
     EXPECT_EQ(uitest::menuRows(shown.buildMainMenu()), fresh);
 
-    shown.handleChannelMenuItem(0, PluginEditor::randomItem);
+    ASSERT_TRUE(uitest::chooseItem(shown.buildChannelMenu(0), "Random channel"));
     shown.setAvailableUpdate("0.9.1");
     const Rows edited { "Browse kits and sounds", "Save to USER bank...", "Init kit", "Import .nd2p or .nd2_bank...", "--",
                         "Undo", "Redo (off)", "--", "# Zarvo Drums 0.9.0", "Download version 0.9.1",
                         "Check for updates [x]", openSite };
     EXPECT_EQ(uitest::menuRows(shown.buildMainMenu()), edited);
 
-    shown.handleMainMenuItem(PluginEditor::undoItem);
-    shown.handleMainMenuItem(PluginEditor::checkForUpdates); // off, and the known version is gone
+    ASSERT_TRUE(uitest::chooseItem(shown.buildMainMenu(), "Undo"));
+    ASSERT_TRUE(uitest::chooseItem(shown.buildMainMenu(), "Check for updates")); // off, and the known version is gone
     const Rows undone { "Browse kits and sounds", "Save to USER bank...", "Init kit", "Import .nd2p or .nd2_bank...", "--",
                         "Undo (off)", "Redo", "--", "# Zarvo Drums 0.9.0", "Check for updates", openSite };
     EXPECT_EQ(uitest::menuRows(shown.buildMainMenu()), undone);
@@ -81,25 +81,26 @@ TEST_F(Menus, ShownMenusRunTheChosenItemAndDoNothingWhenDismissed)
     EXPECT_EQ(menus.lastTarget, &target);
     menus.choose(0);
     EXPECT_EQ(shown.currentPage(), 0);
-    menus.choose(uitest::menuItemId(menus.last, "Show channel 5"));
+    ASSERT_TRUE(uitest::chooseItem(menus.last, "Show channel 5"));
     EXPECT_EQ(shown.currentPage(), 5);
     EXPECT_EQ(processor->getLastPage(), 5);
 
     shown.getActions().showChannelMenu(1, nullptr); // no target: below the content
     EXPECT_EQ(menus.lastTarget, &shown.getContent());
     const int before = processor->triggerRequests[1].load();
-    menus.choose(uitest::menuItemId(menus.last, "Play"));
+    ASSERT_TRUE(uitest::chooseItem(menus.last, "Play"));
     EXPECT_EQ(processor->triggerRequests[1].load(), before + 1);
 
     shown.getActions().showMainMenu(&target);
-    menus.choose(uitest::menuItemId(menus.last, "Browse kits and sounds"));
+    ASSERT_TRUE(uitest::chooseItem(menus.last, "Browse kits and sounds"));
     EXPECT_TRUE(shown.isBrowserOpen());
 
     // An answer that comes after the editor is gone does nothing.
     shown.getActions().showMainMenu(&target);
-    auto late = menus.lastCallback;
+    EXPECT_EQ(menus.lastCallback, nullptr) << "every item acts on its own";
+    const auto late = menus.last;
     close();
-    late(uitest::menuItemId(menus.last, "Init kit"));
+    ASSERT_TRUE(uitest::chooseItem(late, "Init kit"));
     EXPECT_FALSE(processor->canUndo());
 }
 
@@ -109,7 +110,7 @@ TEST_F(Menus, RenameOnTheKitPageOpensTheColumnsNameField)
     shown.showPage(0);
     auto& column = shown.getContent().kitPage->column(3);
     ASSERT_FALSE(column.isRenaming());
-    shown.handleChannelMenuItem(3, PluginEditor::renameItem);
+    ASSERT_TRUE(uitest::chooseItem(shown.buildChannelMenu(3), "Rename channel..."));
     EXPECT_TRUE(column.isRenaming());
     EXPECT_FALSE(shown.getContent().kitPage->column(2).isRenaming());
 }
@@ -121,14 +122,14 @@ TEST_F(Menus, InitKitAndInitChannelAreOneUndoStepEach)
     const auto loaded = processor->captureKit();
     ASSERT_NE(loaded.channelNames[2], "");
 
-    shown.handleChannelMenuItem(2, PluginEditor::initChannelItem);
+    ASSERT_TRUE(uitest::chooseItem(shown.buildChannelMenu(2), "Init channel"));
     auto kit = processor->captureKit();
     EXPECT_EQ(kit.channelNames[2], "");
     EXPECT_EQ(kit.channels[2], zarvo::ChannelParams {});
     EXPECT_EQ(kit.channels[1], loaded.channels[1]);
     EXPECT_EQ(processor->getPresetPosition(), (PresetPosition { 0, 3, false })); // the position stays
 
-    shown.handleMainMenuItem(PluginEditor::initKitItem);
+    ASSERT_TRUE(uitest::chooseItem(shown.buildMainMenu(), "Init kit"));
     EXPECT_EQ(processor->captureKit(), Kit {});
     EXPECT_EQ(processor->getPresetPosition(), PresetPosition {});
     EXPECT_EQ(shown.kitTitle(), "");
@@ -159,17 +160,17 @@ TEST_F(Menus, SingleInitSoundClearsThePositionWhileInitChannelAndRandomSoundKeep
     shown.getBrowserActions().loadSound(sounds[5], 0, 5);
     const auto position = processor->getPresetPosition();
 
-    shown.handleChannelMenuItem(0, PluginEditor::initChannelItem);
+    ASSERT_TRUE(uitest::chooseItem(shown.buildChannelMenu(0), "Init channel"));
     EXPECT_EQ(processor->getPresetPosition(), position);
     EXPECT_TRUE(shown.isKitModified());
 
     shown.getBrowserActions().loadSound(sounds[5], 0, 5);
     const auto name = shown.getActions().kitName();
-    shown.handleChannelMenuItem(0, PluginEditor::randomItem); // "Random sound"
+    ASSERT_TRUE(uitest::chooseItem(shown.buildChannelMenu(0), "Random sound"));
     EXPECT_EQ(shown.getActions().kitName(), name);
     EXPECT_TRUE(shown.isKitModified());
 
-    shown.handleMainMenuItem(PluginEditor::initSoundItem);
+    ASSERT_TRUE(uitest::chooseItem(shown.buildMainMenu(), "Init sound"));
     EXPECT_EQ(processor->getPresetPosition(), PresetPosition {});
     EXPECT_EQ(shown.kitTitle(), "");
     EXPECT_FALSE(shown.isKitModified());
@@ -209,7 +210,7 @@ TEST_F(Menus, RenameOnAChannelPageOpensThatPagesNameField)
     auto& pages = shown.getContent().channelPages;
     auto& page = *pages[static_cast<size_t>(channel)];
     ASSERT_EQ(page.nameEditor(), nullptr);
-    shown.handleChannelMenuItem(channel, PluginEditor::renameItem);
+    ASSERT_TRUE(uitest::chooseItem(shown.buildChannelMenu(channel), "Rename channel..."));
     EXPECT_NE(page.nameEditor(), nullptr);
     for (size_t other = 0; other < pages.size(); ++other) {
         if (other != static_cast<size_t>(channel)) {

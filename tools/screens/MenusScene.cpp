@@ -118,8 +118,13 @@ juce::Image renderMenus(screens::Setup& s)
     auto dialog = editor.createSaveDialog();
     if (dialog == nullptr)
         return image;
-    dialog->setVisible(true);
-    return screens::snapshot(*dialog);
+    // As it opens: on screen, the name field taking the keys with its text selected.
+    dialog->enterModalState(true);
+    dialog->getTextEditor("name")->grabKeyboardFocus();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
+    auto shot = screens::snapshot(*dialog);
+    dialog->exitModalState(0);
+    return shot;
 }
 
 const screens::Registrar menus("menus", renderMenus);

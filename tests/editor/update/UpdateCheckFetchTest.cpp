@@ -1,8 +1,13 @@
 #include "LoopbackHttpServer.h"
+#include "StalledListener.h"
 #include "UpdateCheckFixture.h"
 #include "editor/update/NetworkLibrary.h"
 
+#include "editor/update/UpdateFetches.h"
+
 #include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <iostream>
 
 namespace {
@@ -145,23 +150,121 @@ TEST_F(UpdateCheckTest, AnAnnouncedLengthOverTheLimitIsNotRead)
     EXPECT_TRUE(loadSettings().latest.isVoid());
 }
 
-TEST_F(UpdateCheckTest, DestroyingTheCheckCancelsAFetchThatGetsNoAnswer)
+namespace {
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
-    LoopbackHttpServer server { [](const std::string&) { return Reply { {}, true }; } };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    }
+    return true;
+}
+
+// Both ways a fetch can hang: a server that takes the connection and never answers, and
+// one whose connection never completes (the fetch sits in its connect).
+struct StalledServers {
+    LoopbackHttpServer silent { [](const std::string&) { return Reply { {}, true }; } };
+    StalledListener unreachable;
+
+    // Starts at the address and returns once the fetch hangs there.
+    bool hangsAt(const std::string& url, const std::function<void()>& start)
+    {
+        const int before = silent.requestCount();
+        setenv("ORVANEBRAMWYN_UPDATE_URL", url.c_str(), 1);
+        start();
+        if (url.rfind(silent.url("/"), 0) == 0)
+            return silent.waitForRequests(before + 1, 5000);
+        return waitUntil([this] { return unreachable.waitingClients() > 0; }, 5000);
+    }
+};
+
+} // namespace
+
+// Destroying a check (closing its editor) lets go of the fetch at once; the fetch is
+// broken off elsewhere and ends, reporting and storing nothing.
+TEST_F(UpdateCheckTest, DestroyingACheckNeverWaitsForItsHangingFetch)
+{
+    StalledServers servers;
+    auto& fetches = Check::Fetches::instance();
+    for (const auto& url : { servers.silent.url("/updates.json"), servers.unreachable.url("/updates.json") }) {
+        SCOPED_TRACE(url);
+        Check::setEnabled(true); // due at once
+        std::unique_ptr<Check> check;
+        ASSERT_TRUE(servers.hangsAt(url, [&] { check = startCheck(); }));
+        ASSERT_TRUE(check->isFetching());
+
+        const auto start = std::chrono::steady_clock::now();
+        check.reset();
+        const auto elapsed = millisecondsSince(start);
+        std::cout << "destroying a check whose fetch hangs took " << elapsed << " ms\n";
+        EXPECT_LT(elapsed, 100.0);
+
+        EXPECT_TRUE(waitUntil([&] { return fetches.count() == 0; }, Check::stopTimeoutMs)) << "the fetch never ended";
+        EXPECT_TRUE(reports.empty());
+        EXPECT_TRUE(loadSettings().latest.isVoid());
+    }
+}
+
+// However slowly a reply trickles in, a fetch ends within its time limit (shortened here
+// from maxFetchMs), and what it got so far counts for nothing.
+TEST_F(UpdateCheckTest, AFetchEndsWithinItsTimeLimitHoweverSlowlyTheReplyComes)
+{
+    constexpr int limitMs = 4000;
+    auto body = newerManifest;
+    body.resize(60000, ' ');
+    LoopbackHttpServer server { [&](const std::string&) { return LoopbackHttpServer::trickle(body, 150); } };
     setManifestUrl(server.url("/updates.json"));
+    auto& fetches = Check::Fetches::instance();
+    fetches.setTimeLimitForTests(limitMs);
+    const auto start = std::chrono::steady_clock::now();
     auto check = startCheck();
-    ASSERT_TRUE(server.waitForRequests(1, 5000));
-    pump(200);
-    ASSERT_TRUE(check->isFetching());
+    const bool ended = finishFetch(*check, 3 * limitMs);
+    const auto elapsed = millisecondsSince(start);
+    fetches.setTimeLimitForTests(0);
+    std::cout << "a trickled fetch ended after " << elapsed << " ms\n";
+    ASSERT_TRUE(ended);
+    EXPECT_LT(elapsed, limitMs);
+    EXPECT_GT(elapsed, 0.4 * limitMs) << "it ended early: the trickle was not what stopped";
+    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(loadSettings().latest.isVoid());
+}
+
+// The one wait left is at the end of the module: fetches still running there are broken
+// off and waited for, never longer than stopTimeoutMs in all, and none is left running,
+// though one of them would trickle on for far longer.
+TEST_F(UpdateCheckTest, TheEndOfTheModuleWaitsForHangingFetchesAtMostTheStopTimeout)
+{
+    StalledServers servers;
+    auto body = newerManifest;
+    body.resize(60000, ' ');
+    LoopbackHttpServer trickling { [&](const std::string&) { return LoopbackHttpServer::trickle(body, 150); } };
+    Check waiting { "zarvo-drums", "0.9.0" }; // still wants its reports
+    std::vector<std::shared_ptr<Check::HandOver>> handOvers;
+    auto keeper = std::make_unique<Check::Fetches>();
+    // A fetch started by the keeper for a check that still wants its report.
+    auto fetch = [&] {
+        auto handOver = std::make_shared<Check::HandOver>();
+        handOver->check = &waiting;
+        handOvers.push_back(handOver);
+        return [&keeper, handOver] { keeper->start(handOver); };
+    };
+    for (const auto& url : { servers.silent.url("/updates.json"), servers.unreachable.url("/updates.json") })
+        ASSERT_TRUE(servers.hangsAt(url, fetch()));
+    setManifestUrl(trickling.url("/updates.json"));
+    fetch()();
+    ASSERT_TRUE(trickling.waitForRequests(1, 5000));
+    ASSERT_EQ(keeper->count(), 3);
 
     const auto start = std::chrono::steady_clock::now();
-    check.reset();
+    keeper.reset();
     const auto elapsed = millisecondsSince(start);
-    std::cout << "cancelling a hanging fetch took " << elapsed << " ms\n";
-    RecordProperty("cancel_ms", static_cast<int>(elapsed));
-    EXPECT_LT(elapsed, 0.5 * Check::stopTimeoutMs);
-    pump(50);
-    EXPECT_TRUE(reports.empty());
+    std::cout << "ending the module with three fetches running took " << elapsed << " ms\n";
+    EXPECT_LT(elapsed, Check::stopTimeoutMs + 500.0);
+    for (const auto& handOver : handOvers)
+        EXPECT_FALSE(handOver->running) << "a fetch thread was still running";
 }
 
 TEST_F(UpdateCheckTest, EditorsOpenedTogetherFetchOnce)

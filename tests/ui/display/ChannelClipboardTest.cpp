@@ -1,5 +1,6 @@
 #include "DisplayTestSupport.h"
 #include "EditorFixture.h"
+#include "MenuTestSupport.h"
 
 #include "editor/ChannelClipboard.h"
 
@@ -29,7 +30,7 @@ TEST_F(Clipboard, CopyThenPasteRoundTripsAChannelInOneUndoStep)
     EXPECT_FALSE(text.containsAnyOf("\r\n"));
     EXPECT_EQ(processor->captureKit(), source);
 
-    shown.handleChannelMenuItem(into, PluginEditor::initChannelItem);
+    ASSERT_TRUE(uitest::chooseItem(shown.buildChannelMenu(into), "Init channel"));
     const auto before = processor->captureKit();
     shown.getActions().pasteChannel(into);
     const auto pasted = processor->captureKit();

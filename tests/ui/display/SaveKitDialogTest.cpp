@@ -1,7 +1,8 @@
-#include "DisplayTestSupport.h"
-#include "EditorFixture.h"
+#include "ScreenEditorFixture.h"
 
 #include "editor/ImportFlow.h"
+
+#include <X11/keysym.h>
 
 #if !ZARVO_SINGLE_EDITION
 
@@ -74,6 +75,31 @@ TEST_F(SaveDialog, SaveStoresInTheChosenSlotAndClosingTheEditorCancels)
     uitest::pump(100);
     EXPECT_EQ(uitest::topAlert(), nullptr);
     EXPECT_TRUE(UserBank {}.isSlotEmpty(31));
+}
+
+// Keys only, as a user types: the dialog opens with the name field taking the keys and
+// its text selected, so typing replaces the name and Return saves.
+using SaveDialogKeys = ScreenEditorFixture;
+
+TEST_F(SaveDialogKeys, TypingReplacesTheNameAndReturnSaves)
+{
+    auto& shown = openOnScreen(0);
+    shown.loadKit(0, 9);
+    shown.saveToUserBank();
+    auto* dialog = uitest::topAlert();
+    ASSERT_NE(dialog, nullptr);
+    auto* name = dialog->getTextEditor("name");
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return name->hasKeyboardFocus(false); })) << "the name field does not take the keys";
+    EXPECT_EQ(name->getHighlightedRegion(), juce::Range<int>(0, name->getTotalNumChars())) << "the name is not selected";
+
+    for (const auto key : { XK_b, XK_i, XK_g })
+        press(key);
+    EXPECT_EQ(name->getText(), "big");
+    press(XK_Return);
+    ASSERT_TRUE(pumpUntil([] { return uitest::topAlert() == nullptr; })) << "Return did not save";
+    EXPECT_EQ(UserBank {}.getSlotName(0), "BIG");
+    EXPECT_EQ(processor->getPresetPosition(), (PresetPosition { PluginProcessor::kPresetBankUser, 0, false }));
 }
 
 TEST_F(SaveDialog, ImportErrorShowsARealMessageBox)
