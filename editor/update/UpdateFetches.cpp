@@ -1,5 +1,6 @@
 #include "editor/update/UpdateFetches.h"
 
+#include "editor/update/NetworkLibrary.h"
 #include "editor/update/UpdateCheckFetcher.h"
 
 #include <algorithm>
@@ -35,8 +36,11 @@ UpdateCheck::Fetches& UpdateCheck::Fetches::instance()
 {
     // The network library keeps process-wide state of its own (with symbols loaded on
     // demand, the library itself) in statics made when the first stream is. One stream
-    // made here first makes them outlive the keeper, whose end still needs them.
+    // made here first makes them outlive the keeper, whose end still needs them. Where
+    // the library does not open, no stream may be made at all (nor will any fetch make one).
     static const bool networkReady = [] {
+        if (!networkLibraryOpens())
+            return false;
         const juce::WebInputStream first { juce::URL {}, false };
         return true;
     }();
